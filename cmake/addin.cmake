@@ -1,0 +1,48 @@
+# kivo_add_addin(<target> OUTPUT_NAME <name> EXPORTS <list file> SOURCES ... [LIBS ...])
+# Builds one add-in the way it ships: no exceptions, no RTTI, hidden symbols, and exactly
+# the exports named in the list file (one name a line, in ordinal order). On Linux it needs
+# only libnotes.so and libc.so.6 at run time and carries no run path.
+function(kivo_add_addin target)
+  cmake_parse_arguments(A "" "OUTPUT_NAME;EXPORTS" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} SHARED ${A_SOURCES})
+  target_link_libraries(${target} PRIVATE kivo_host_api kivo_warnings kivo_addin_flags ${A_LIBS})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${A_OUTPUT_NAME}
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    SKIP_BUILD_RPATH ON
+    INSTALL_RPATH "")
+  file(STRINGS ${A_EXPORTS} names REGEX "^[A-Za-z_]")
+  if(WIN32)
+    set(def "LIBRARY ${A_OUTPUT_NAME}.dll\nEXPORTS\n")
+    set(ordinal 1)
+    foreach(n IN LISTS names)
+      string(APPEND def "  ${n} @${ordinal}\n")
+      math(EXPR ordinal "${ordinal} + 1")
+    endforeach()
+    set(def_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.def)
+    file(WRITE ${def_file} "${def}")
+    target_sources(${target} PRIVATE ${def_file})
+    set_target_properties(${target} PROPERTIES PREFIX "")
+    target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
+  else()
+    set(map "{\n  global:\n")
+    foreach(n IN LISTS names)
+      string(APPEND map "    ${n};\n")
+    endforeach()
+    string(APPEND map "  local:\n    *;\n};\n")
+    set(map_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+    file(WRITE ${map_file} "${map}")
+    target_link_options(${target} PRIVATE -Wl,--version-script=${map_file} -Wl,--as-needed
+                        -static-libgcc)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map_file})
+    if(NOT KIVO_SANITIZE)
+      target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
+  endif()
+endfunction()
+
+add_library(kivo_addin_flags INTERFACE)
+target_compile_options(kivo_addin_flags INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)

@@ -1,0 +1,3 @@
+# Warnings are errors everywhere, on g++ and clang alike.
+add_library(kivo_warnings INTERFACE)
+target_compile_options(kivo_warnings INTERFACE -Wall -Wextra -Werror)

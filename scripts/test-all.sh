@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds every configuration and runs its whole test suite: the Linux deliverables, the
+# sanitizer builds and (once present) the Windows build under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh --windows
+
+jobs=$(nproc)
+presets=(linux linux-asan linux-tsan)
+for preset in "${presets[@]}"; do
+  echo "=== ${preset}"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
+echo "=== all suites passed"
