@@ -1,0 +1,40 @@
+// Reads an event record's arguments in the host's order, one argument kind per call, from
+// a copy of the record's list: reading never moves the record's own position.
+#ifndef KIVO_KIVOEXT_ARGUMENTREADER_H
+#define KIVO_KIVOEXT_ARGUMENTREADER_H
+
+#include <stdarg.h>
+
+#include "notesapi.h"
+
+class ArgumentReader {
+public:
+    explicit ArgumentReader(EMRECORD *record) { va_copy(args_, record->Ap); }
+    ~ArgumentReader() { va_end(args_); }
+    ArgumentReader(const ArgumentReader &) = delete;
+    ArgumentReader &operator=(const ArgumentReader &) = delete;
+
+    // Int-sized arguments: every 16-bit and 32-bit host value arrives promoted to int size.
+    DBHANDLE databaseHandle() { return readInt(); }
+    NOTEHANDLE noteHandle() { return readInt(); }
+    DWORD value32() { return readInt(); }
+    // Only the low 16 bits count, zero-extended.
+    WORD value16() { return static_cast<WORD>(readInt() & 0xFFFFu); }
+    // Tested for zero only.
+    DWORD flagValue() { return readInt(); }
+
+    // Pointer-sized arguments.
+    const char *text() { return va_arg(args_, const char *); }
+    const void *pointer() { return va_arg(args_, const void *); }
+
+    // Passes over an argument the event does not use, with the width the host gave it.
+    void skip() { (void)readInt(); }
+    void skipPointer() { (void)pointer(); }
+
+private:
+    DWORD readInt() { return va_arg(args_, unsigned int); }
+
+    va_list args_;
+};
+
+#endif

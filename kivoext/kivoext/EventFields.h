@@ -1,0 +1,58 @@
+// The kinds of field an extractor appends to its event message, each one call on the
+// builder: integers, texts, flags, text lists of a note's item and ID lists.
+#ifndef KIVO_KIVOEXT_EVENTFIELDS_H
+#define KIVO_KIVOEXT_EVENTFIELDS_H
+
+#include <stdint.h>
+
+#include "CEventParams.h"
+#include "DatabaseLookup.h"
+#include "IntList.h"
+#include "notesapi.h"
+
+// A null text becomes the empty text.
+inline const char *safeCharPtr(const char *text) {
+    return text != nullptr ? text : "";
+}
+
+// All 32 bits, written as a signed value; a 16-bit value arrives zero-extended.
+inline void AddIntegerField(CEventParams &params, DWORD value) {
+    params.addIntParam(static_cast<int32_t>(value));
+}
+
+// A null text adds no field at all: test it first or use AddSafeTextField.
+inline void AddTextField(CEventParams &params, const char *text) {
+    params.addStringParam(text, false);
+}
+
+// Always one field, empty for a null text.
+inline void AddSafeTextField(CEventParams &params, const char *text) {
+    AddTextField(params, safeCharPtr(text));
+}
+
+inline void AddFlagField(CEventParams &params, DWORD flag) {
+    AddTextField(params, flag != 0 ? "true" : "false");
+}
+
+inline void AddDatabasePath(CEventParams &params, const DatabaseLookup &database) {
+    AddTextField(params, database.path);
+}
+
+inline void AddDatabaseUser(CEventParams &params, const DatabaseLookup &database) {
+    AddTextField(params, database.user);
+}
+
+inline void AddSecondDatabasePath(CEventParams &params, const DatabasePath &database) {
+    AddTextField(params, database.path);
+}
+
+// The entries of a note's text-list item joined by "**" into one field; empty when the
+// item has no entries.
+void AddTextListField(CEventParams &params, NOTEHANDLE hNote, const char *itemName);
+
+// Note IDs as signed decimals joined by ":"; empty for an empty list.
+inline void AddIdListField(CEventParams &params, const IntList &ids) {
+    params.addIntVector(ids.data(), ids.size(), ":");
+}
+
+#endif

@@ -1,0 +1,68 @@
+// The allocation-fault build of the add-in in the stand-in host: whichever allocation of a
+// notification fails, the host gets 725, nothing leaks and no damaged message is sent.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EmBridgeTest.h"
+
+namespace {
+
+class AllocationFailureTest : public EmBridgeTest {
+protected:
+    AllocationFailureTest() : EmBridgeTest(KIVO_EMBRIDGE_FAULTS_PATH) {}
+
+    void SetUp() override {
+        EmBridgeTest::SetUp();
+        failAllocation_ = library_.function<void (*)(unsigned long)>("KivoFailAllocation");
+        failAllocationsFrom_ = library_.function<void (*)(unsigned long)>("KivoFailAllocationsFrom");
+        allocationCount_ = library_.function<unsigned long (*)()>("KivoAllocationCount");
+        ASSERT_NE(failAllocation_, nullptr);
+        ASSERT_NE(failAllocationsFrom_, nullptr);
+        ASSERT_NE(allocationCount_, nullptr);
+        start();
+    }
+
+    // Fires the event once unharmed to learn its allocations, then for each of them once
+    // with that one failing and once with it and all later ones failing; each time the
+    // answer is 725 and nothing is sent.
+    template <typename Fire>
+    void failEachAllocation(Fire fire, const std::string &expected, unsigned long atLeast) {
+        const unsigned long before = allocationCount_();
+        ASSERT_EQ(fire(), 725);
+        const unsigned long allocations = allocationCount_() - before;
+        ASSERT_EQ(TakeMessages(), std::vector<std::string>{expected});
+        ASSERT_GE(allocations, atLeast);
+
+        for (unsigned long nth = 1; nth <= allocations; ++nth) {
+            for (auto arm : {failAllocation_, failAllocationsFrom_}) {
+                arm(nth);
+                EXPECT_EQ(fire(), 725) << "allocation " << nth;
+                EXPECT_TRUE(TakeMessages().empty()) << "allocation " << nth << " of " << allocations;
+                failAllocation_(0);
+            }
+        }
+        EXPECT_EQ(fire(), 725);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{expected});
+    }
+
+    void (*failAllocation_)(unsigned long) = nullptr;
+    void (*failAllocationsFrom_)(unsigned long) = nullptr;
+    unsigned long (*allocationCount_)() = nullptr;
+};
+
+TEST_F(AllocationFailureTest, HeaderOnlyEventSendsNoEmptyMessage) {
+    failEachAllocation([] { return StandinFireEvent(nullptr, 69, 0); }, "[[event:69]];", 1);
+}
+
+TEST_F(AllocationFailureTest, FailedGrowthSendsNoMessageWithoutItsFields) {
+    // A path and user this long do not fit the builder's first block.
+    const std::string path(255, 'p');
+    const std::string user(255, 'u');
+    const DBHANDLE db = StandinAddDatabase(path.c_str(), user.c_str());
+    failEachAllocation([&] { return StandinFireEvent(nullptr, 144, 0, db); },
+                       "[[event:144]];" + path + "," + user, 2);
+}
+
+}  // namespace

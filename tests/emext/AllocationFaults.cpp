@@ -1,0 +1,53 @@
+// The allocator of the allocation-fault test build of the extension-manager add-in: it
+// counts every allocation and can be told to fail one of them, so tests can show that no
+// failed allocation leaks, crashes or sends a damaged message.
+#include <atomic>
+
+#include "AddinAllocation.h"
+#include "AddinExport.h"
+
+namespace {
+
+std::atomic<unsigned long> gAllocations{0};
+// The allocation numbers that fail, first to last; first 0 when none is armed.
+std::atomic<unsigned long> gFirstFailing{0};
+std::atomic<unsigned long> gLastFailing{0};
+
+bool NextAllocationSucceeds() {
+    const unsigned long number = ++gAllocations;
+    const unsigned long first = gFirstFailing.load();
+    return first == 0 || number < first || number > gLastFailing.load();
+}
+
+void ArmFailures(unsigned long nth, bool andAllAfter) {
+    gFirstFailing = 0;
+    if (nth == 0) return;
+    const unsigned long first = gAllocations.load() + nth;
+    gLastFailing = andAllAfter ? ~0ul : first;
+    gFirstFailing = first;
+}
+
+}  // namespace
+
+void *AddinMalloc(size_t size) {
+    return NextAllocationSucceeds() ? malloc(size) : nullptr;
+}
+
+void *AddinCalloc(size_t count, size_t size) {
+    return NextAllocationSucceeds() ? calloc(count, size) : nullptr;
+}
+
+// The nth allocation from now on (1: the next one) fails; 0 disarms.
+KIVO_EXPORT void KivoFailAllocation(unsigned long nth) {
+    ArmFailures(nth, false);
+}
+
+// The nth allocation from now on and every one after it fail, as when memory runs out.
+KIVO_EXPORT void KivoFailAllocationsFrom(unsigned long nth) {
+    ArmFailures(nth, true);
+}
+
+// Allocations made so far, failed ones included.
+KIVO_EXPORT unsigned long KivoAllocationCount(void) {
+    return gAllocations.load();
+}

@@ -1,0 +1,224 @@
+// The event message builder on its own: the text it builds from each series of field
+// operations, its growth, and what a failed allocation leaves.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AllocationControl.h"
+#include "CEventParams.h"
+
+namespace {
+
+std::string Text(CEventParams &params) {
+    const size_t length = params.getLength();
+    const char *text = params.close();
+    return text == nullptr ? std::string("(null)") : std::string(text, length);
+}
+
+struct BuildCase {
+    const char *name;
+    WORD eventId;
+    std::function<void(CEventParams &)> build;
+    std::string expected;
+};
+
+const std::vector<int32_t> kThree = {12, 7, 300};
+
+const BuildCase kBuildCases[] = {
+    {"NothingAppended", 69, [](CEventParams &) {}, "[[event:69]];"},
+    {"HighestEventId", 65535, [](CEventParams &) {}, "[[event:65535]];"},
+    {"NegativeFirstInteger", 1, [](CEventParams &p) { p.addIntParam(-1); }, "[[event:1]];-1"},
+    {"IntegerExtremes", 1,
+     [](CEventParams &p) {
+         p.addIntParam(INT32_MIN);
+         p.addIntParam(INT32_MAX);
+         p.addIntParam(0);
+         p.addIntParam(static_cast<int32_t>(UINT32_C(0x80000001)));
+     },
+     "[[event:1]];-2147483648,2147483647,0,-2147483647"},
+    {"NullTextAddsNoField", 2,
+     [](CEventParams &p) {
+         p.addStringParam("a", false);
+         p.addStringParam(nullptr, false);
+         p.addStringParam(nullptr, true);
+         p.addStringParam("b", false);
+     },
+     "[[event:2]];a,b"},
+    {"NullTextFirstLeavesNextFieldFirst", 2,
+     [](CEventParams &p) {
+         p.addStringParam(nullptr, false);
+         p.addIntParam(5);
+     },
+     "[[event:2]];5"},
+    {"EmptyTextIsAnEmptyField", 2,
+     [](CEventParams &p) {
+         p.addStringParam("a", false);
+         p.addStringParam("", false);
+     },
+     "[[event:2]];a,"},
+    {"ListContinuationAsFirstField", 83, [](CEventParams &p) { p.addStringParam("x", true); },
+     "[[event:83]];**x"},
+    {"TextList", 83,
+     [](CEventParams &p) {
+         p.addStringParam("from", false);
+         p.addStringParam("a", false);
+         p.addStringParam("b", true);
+         p.addStringParam("c", true);
+         p.addIntParam(0);
+     },
+     "[[event:83]];from,a**b**c,0"},
+    {"SeparatorsInsideTextsAreKept", 2, [](CEventParams &p) { p.addStringParam("a,b**c:d]]", false); },
+     "[[event:2]];a,b**c:d]]"},
+    {"IntegerListAfterAField", 24,
+     [](CEventParams &p) {
+         p.addStringParam("db", false);
+         p.addIntVector(kThree.data(), kThree.size(), ":");
+     },
+     "[[event:24]];db,12:7:300"},
+    {"EmptyIntegerListAfterAField", 24,
+     [](CEventParams &p) {
+         p.addStringParam("db", false);
+         p.addIntVector(nullptr, 0, ":");
+         p.addStringParam("user", false);
+     },
+     "[[event:24]];db,,user"},
+    {"EmptyIntegerListFirst", 24,
+     [](CEventParams &p) {
+         p.addIntVector(nullptr, 0, ":");
+         p.addStringParam("user", false);
+     },
+     "[[event:24]];,user"},
+    {"IntegerListNegativesAndLongSeparator", 24,
+     [](CEventParams &p) {
+         const int32_t values[] = {-1, INT32_MIN, 0};
+         p.addIntVector(values, 3, "--");
+     },
+     "[[event:24]];-1---2147483648--0"},
+    {"OneValueHasNoSeparator", 24,
+     [](CEventParams &p) {
+         const int32_t value = 1234;
+         p.addIntVector(&value, 1, ":");
+     },
+     "[[event:24]];1234"},
+    {"ClosedBuilderAppendsNothing", 2,
+     [](CEventParams &p) {
+         p.addStringParam("kept", false);
+         p.close();
+         p.addStringParam("lost", false);
+         p.addStringParam("lost", true);
+         p.addIntParam(1);
+         p.addIntVector(kThree.data(), kThree.size(), ":");
+     },
+     "[[event:2]];kept"},
+};
+
+void PrintTo(const BuildCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class BuildTest : public ::testing::TestWithParam<BuildCase> {};
+
+TEST_P(BuildTest, BuildsTheExpectedLine) {
+    CEventParams params(GetParam().eventId);
+    GetParam().build(params);
+    EXPECT_EQ(Text(params), GetParam().expected);
+    EXPECT_FALSE(params.hasFailed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuildTest, ::testing::ValuesIn(kBuildCases),
+                         [](const ::testing::TestParamInfo<BuildCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(CEventParamsTest, IntegerListMatchesAppendingValueByValueWithOneGrowth) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> any(INT32_MIN, INT32_MAX);
+    for (size_t count : {size_t{2}, size_t{1000}, size_t{100000}}) {
+        std::vector<int32_t> values(count);
+        for (int32_t &v : values) v = any(random);
+        // Each digit count and sign at its edges, which uniform values almost never hit.
+        std::vector<int32_t> edges = {INT32_MIN, INT32_MAX, 0, -1};
+        for (int64_t p = 10; p <= 1000000000; p *= 10) {
+            for (int64_t v : {p - 1, p, -(p - 1), -p}) edges.push_back(static_cast<int32_t>(v));
+        }
+        for (size_t i = 0; i < edges.size() && i < count; ++i) values[i] = edges[i];
+
+        std::string expected = "[[event:24]];first,";
+        char number[16];
+        for (size_t i = 0; i < count; ++i) {
+            if (i > 0) expected += ":";
+            std::snprintf(number, sizeof number, "%d", values[i]);
+            expected += number;
+        }
+
+        CEventParams params(24);
+        params.addStringParam("first", false);
+        AllocationCounter allocations;
+        params.addIntVector(values.data(), values.size(), ":");
+        const bool grows = expected.size() + 1 > 264;
+        EXPECT_EQ(allocations.count(), grows ? 1u : 0u) << count << " values";
+        EXPECT_EQ(params.getCapacity(), grows ? expected.size() + 256 : 264u);
+        EXPECT_EQ(Text(params), expected);
+    }
+}
+
+TEST(CEventParamsTest, GrowsToTheNeededLengthPlus256) {
+    AllocationCounter allocations;
+    CEventParams params(2);
+    EXPECT_EQ(params.getCapacity(), 264u);
+    const std::string text(1000, 'x');
+    params.addStringParam(text.c_str(), false);
+    EXPECT_EQ(allocations.count(), 2u);
+    EXPECT_EQ(params.getLength(), 12u + 1000u);
+    EXPECT_EQ(params.getCapacity(), 12u + 1000u + 256u);
+    EXPECT_EQ(Text(params), "[[event:2]];" + text);
+}
+
+TEST(CEventParamsTest, NoMemoryAtAllLeavesNoText) {
+    AllocationCounter allocations;
+    KivoFailAllocationsFrom(1);
+    CEventParams params(69);
+    params.addStringParam("a", false);
+    EXPECT_TRUE(params.hasFailed());
+    EXPECT_EQ(params.getLength(), 0u);
+    EXPECT_EQ(params.close(), nullptr);
+}
+
+TEST(CEventParamsTest, FailedFirstBlockIsRememberedAfterLaterPiecesFit) {
+    AllocationCounter allocations;
+    KivoFailAllocation(1);
+    CEventParams params(69);
+    EXPECT_TRUE(params.hasFailed());
+    EXPECT_EQ(Text(params), "69]];");
+}
+
+TEST(CEventParamsTest, FailedGrowthKeepsTheTextAndIsRemembered) {
+    const std::string big(1000, 'x');
+    for (int fieldKind = 0; fieldKind < 2; ++fieldKind) {
+        const std::vector<int32_t> many(300, -123456789);
+        CEventParams params(2);
+        params.addStringParam("a", false);
+        AllocationCounter allocations;
+        KivoFailAllocation(1);
+        if (fieldKind == 0) {
+            params.addStringParam(big.c_str(), false);
+        } else {
+            params.addIntVector(many.data(), many.size(), ":");
+        }
+        EXPECT_TRUE(params.hasFailed());
+        EXPECT_EQ(params.getCapacity(), 264u);
+        // A later piece that fits is still appended, but the builder stays failed.
+        params.addStringParam("b", false);
+        EXPECT_TRUE(params.hasFailed());
+        // The text's separator fitted and stays; the list's is part of the failed growth.
+        EXPECT_EQ(Text(params), fieldKind == 0 ? "[[event:2]];a,,b" : "[[event:2]];a,b");
+    }
+}
+
+}  // namespace

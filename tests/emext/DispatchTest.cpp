@@ -1,0 +1,121 @@
+// Notifications through the host: what EMHandlerProc answers, which notifications reach an
+// extractor, and what reaches the queue when delivery fails.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EmBridgeTest.h"
+#include "EventRecord.h"
+
+namespace {
+
+class DispatchTest : public EmBridgeTest {
+protected:
+    void SetUp() override {
+        EmBridgeTest::SetUp();
+        start();
+        db_ = StandinAddDatabase("apps\\orders.nsf", "CN=Admin/O=Org");
+    }
+    DBHANDLE db_ = 0;
+};
+
+TEST_F(DispatchTest, EventsWithoutFieldsSendTheHeaderAlone) {
+    EXPECT_EQ(StandinFireEvent(nullptr, 69, 0), 725);
+    EXPECT_EQ(StandinFireEvent(nullptr, 90, 0), 725);
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"[[event:69]];", "[[event:90]];"}));
+}
+
+TEST_F(DispatchTest, FailedOperationIsAnsweredWithoutLookingAtIt) {
+    DWORD called = 0;
+    EXPECT_EQ(StandinFireEvent(&called, 69, 1), 725);
+    EXPECT_EQ(StandinFireEvent(&called, 2, 0x8001, db_), 725);
+    EXPECT_EQ(called, 1u);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(StandinCallCount(STANDIN_CALL_NSFDbPathGet), 0u);
+    EXPECT_EQ(StandinCallCount(STANDIN_CALL_MQOpen), 0u);
+}
+
+TEST_F(DispatchTest, EventWithoutRowIsAnsweredAndNotRead) {
+    // 0 is the id of the table's terminator row, which has no extractor.
+    for (unsigned eventId : {0u, 9u, 11u, 258u, 65535u}) {
+        WithRecord([&](EMRECORD *record) { EXPECT_EQ(emHandlerProc(record), 725) << eventId; },
+                   eventId, 0, db_);
+    }
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(StandinCallCount(STANDIN_CALL_NSFDbPathGet), 0u);
+}
+
+TEST_F(DispatchTest, EveryRowAnswersWithZeroArgumentsAndSendsOnlyItsOwnHeader) {
+    for (DWORD i = 0; i < StandinRegistrationCount(); ++i) {
+        WORD eventId = 0;
+        ASSERT_TRUE(StandinRegistrationAt(i, &eventId, nullptr, nullptr, nullptr, nullptr));
+        // Pointer-sized zeros read as 0 and as null alike, whatever the argument kind.
+        void *const z = nullptr;
+        EXPECT_EQ(StandinFireEvent(nullptr, eventId, 0, z, z, z, z, z, z, z, z, z, z), 725)
+            << "event " << eventId;
+        for (const std::string &message : TakeMessages()) {
+            EXPECT_EQ(message.rfind(EventMessage(eventId, ""), 0), 0u) << message;
+        }
+    }
+}
+
+// Rows that share an extractor send the same fields; only the header tells them apart.
+TEST_F(DispatchTest, EventsSharingAnExtractorDifferOnlyInTheHeader) {
+    const NOTEHANDLE note = StandinAddNote(db_, 2310);
+    const std::vector<std::vector<unsigned>> groups = {{1, 2}, {47, 102, 164}};
+    for (const std::vector<unsigned> &group : groups) {
+        std::vector<std::string> fields;
+        for (unsigned eventId : group) {
+            const DWORD first = eventId <= 2 ? db_ : note;
+            ASSERT_EQ(StandinFireEvent(nullptr, eventId, 0, first, 4u), 725);
+            const std::vector<std::string> messages = TakeMessages();
+            ASSERT_LE(messages.size(), 1u);
+            const std::string header = EventMessage(eventId, "");
+            if (messages.empty()) {
+                fields.push_back("(nothing)");
+            } else {
+                ASSERT_EQ(messages[0].rfind(header, 0), 0u) << messages[0];
+                fields.push_back(messages[0].substr(header.size()));
+            }
+        }
+        for (const std::string &f : fields) EXPECT_EQ(f, fields[0]) << "group of " << group[0];
+    }
+}
+
+struct DeliveryFault {
+    const char *name;
+    void (*arrange)();
+};
+
+void PrintTo(const DeliveryFault &f, std::ostream *os) {
+    *os << f.name;
+}
+
+class DeliveryFailureTest : public DispatchTest, public ::testing::WithParamInterface<DeliveryFault> {};
+
+TEST_P(DeliveryFailureTest, LosesTheMessageAndLeavesNoQueueOpen) {
+    GetParam().arrange();
+    EXPECT_EQ(StandinFireEvent(nullptr, 2, 0, db_), 725);
+    EXPECT_EQ(StandinFireEvent(nullptr, 69, 0), 725);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(StandinOpenQueueHandles(), 0u);
+    if (StandinCallCount(STANDIN_CALL_MQPut) > 0) {
+        EXPECT_EQ(StandinCallCount(STANDIN_CALL_MQClose), StandinCallCount(STANDIN_CALL_MQPut));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DeliveryFailureTest,
+    ::testing::Values(
+        DeliveryFault{"NoQueue", [] { StandinDeleteQueue(kKivoQueue); }},
+        DeliveryFault{"OpenFails", [] { StandinFailCall(STANDIN_CALL_MQOpen, 0, 0x0123); }},
+        DeliveryFault{"ZeroHandle", [] { StandinZeroHandleOnOpen(0); }},
+        DeliveryFault{"PutFails", [] { StandinFailCall(STANDIN_CALL_MQPut, 0, 0x0124); }},
+        DeliveryFault{"QueueFull", [] {
+                          StandinDeleteQueue(kKivoQueue);
+                          StandinCreateQueue(kKivoQueue, 0);
+                      }}),
+    [](const ::testing::TestParamInfo<DeliveryFault> &info) { return std::string(info.param.name); });
+
+}  // namespace
