@@ -1,0 +1,46 @@
+# cmake -P script: runs the stand-in server on one scenario with LC_ALL=C and compares its
+# standard output, standard error and exit status with the expected ones, byte for byte
+# (carriage returns dropped, as Wine writes them). On a mismatch it shows a diff and keeps
+# the actual output under ACTUAL_DIR.
+foreach(required PROGRAM SCENARIO SCENARIO_DIR EXPECTED_OUT EXPECTED_ERR EXPECTED_EXIT ACTUAL_DIR)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "RunGolden.cmake needs -D${required}=...")
+  endif()
+endforeach()
+
+set(ENV{LC_ALL} C)
+execute_process(
+  COMMAND ${EMULATOR} ${PROGRAM} ${SCENARIO}
+  WORKING_DIRECTORY ${SCENARIO_DIR}
+  OUTPUT_VARIABLE actual_out
+  ERROR_VARIABLE actual_err
+  RESULT_VARIABLE actual_exit)
+string(REPLACE "\r" "" actual_out "${actual_out}")
+string(REPLACE "\r" "" actual_err "${actual_err}")
+
+function(compare_stream label expected_file actual)
+  set(expected "")
+  if(EXISTS ${expected_file})
+    file(READ ${expected_file} expected)
+  elseif(NOT label STREQUAL "standard error")
+    message(SEND_ERROR "missing expected file ${expected_file}")
+  endif()
+  if(expected STREQUAL actual)
+    return()
+  endif()
+  get_filename_component(name ${expected_file} NAME)
+  set(actual_file ${ACTUAL_DIR}/${name})
+  file(WRITE ${actual_file} "${actual}")
+  if(NOT EXISTS ${expected_file})
+    set(expected_file /dev/null)
+  endif()
+  # Printed as it comes, so ctest shows the diff lines unwrapped.
+  execute_process(COMMAND diff -u ${expected_file} ${actual_file})
+  message(SEND_ERROR "${label} differs from ${expected_file} (actual: ${actual_file})")
+endfunction()
+
+compare_stream("standard output" ${EXPECTED_OUT} "${actual_out}")
+compare_stream("standard error" ${EXPECTED_ERR} "${actual_err}")
+if(NOT actual_exit STREQUAL EXPECTED_EXIT)
+  message(SEND_ERROR "exit status ${actual_exit}, expected ${EXPECTED_EXIT}")
+endif()
