@@ -7,10 +7,20 @@
 // The largest message the host's 16-bit put count can carry.
 constexpr size_t kMaxQueueMessageLength = 65535;
 
+// The name of the Kivo task's queue; the add-ins never create it and never read from it.
+extern const char *const queueName;
+
 // Opens "MQ$KIVO", puts `length` bytes of `text` (no terminator) with priority 0 and
 // closes the queue again. The caller learns nothing of the outcome: a missing queue, a
 // zero handle or a failed put only means the message is lost. A text longer than
 // kMaxQueueMessageLength is dropped whole. `text` may be null when `length` is 0.
 void DeliverToKivoQueue(const char *text, size_t length);
+
+// Builds the message once the queue is open, so nothing is formatted for a queue that is
+// not there. Returns false to send nothing; the queue is then closed without a put.
+using KivoMessageWriter = bool (*)(void *context, const char **text, size_t *length);
+
+// The same delivery, with the text made by `writeMessage` after a successful open.
+void DeliverToKivoQueueOnceOpen(KivoMessageWriter writeMessage, void *context);
 
 #endif

@@ -1,0 +1,82 @@
+// Which host process the add-in was loaded into: the Windows-style process name built from
+// the program's invocation name, the tests on it, and the copy helper they use.
+#include "ProcessIdentity.h"
+
+#include <ctype.h>
+#include <string.h>
+
+#include "ConsoleOut.h"
+
+#if defined(_WIN32)
+#include <wchar.h>
+#include <windows.h>
+#else
+#include <errno.h>  // program_invocation_short_name
+#include <stdio.h>
+#endif
+
+// Written by MainEntryPoint before anything is installed; never changed after.
+char gProcessName[kProcessNameSize];
+bool gIsMainProcess;
+bool gIsKivoProcess;
+
+namespace kivo {
+
+void strlcpy(char *destination, const char *source, size_t size) {
+    if (destination == nullptr || size == 0) return;
+    size_t i = 0;
+    if (source != nullptr) {
+        for (; i + 1 < size && source[i] != '\0'; ++i) destination[i] = source[i];
+    }
+    for (; i < size; ++i) destination[i] = '\0';
+}
+
+}  // namespace kivo
+
+#if !defined(_WIN32)
+void GetCurrentProcessName(char *destination, size_t size) {
+    // A name that does not fit is cut at 255 characters; it stays terminated.
+    constexpr size_t kNameBufferSize = 256;
+    char name[kNameBufferSize];
+    const char *invocation = program_invocation_short_name;
+    if (snprintf(name, sizeof name, "%s%s%s", "n", invocation != nullptr ? invocation : "",
+                 ".exe") < 0) {
+        name[0] = '\0';
+    }
+    for (size_t i = 0; i < sizeof name && name[i] != '\0'; ++i) {
+        name[i] = static_cast<char>(tolower(static_cast<unsigned char>(name[i])));
+    }
+    kivo::strlcpy(destination, name, size);
+}
+#endif
+
+bool IsMainProcess() {
+    return strstr(gProcessName, "nserver.exe") != nullptr ||
+           strstr(gProcessName, "nlnotes.exe") != nullptr;
+}
+
+bool IsKivoProcess() {
+    return strstr(gProcessName, "nkivo.exe") != nullptr;
+}
+
+#if !defined(_WIN32)
+bool IdentifyProcessAtLoad(const char *greeting) {
+    GetCurrentProcessName(gProcessName, kProcessNameSize);
+    gIsMainProcess = IsMainProcess();
+    if (gIsMainProcess) ConsoleOut("%s", greeting != nullptr ? greeting : "");
+    gIsKivoProcess = IsKivoProcess();
+    if (gIsKivoProcess) ConsoleOut("[Quorlan:] IsKivoProcess == TRUE");
+    return gIsKivoProcess;
+}
+#endif
+
+#if defined(_WIN32)
+bool IsKivoModule() {
+    constexpr DWORD kModulePathChars = 256;
+    wchar_t path[kModulePathChars];
+    DWORD length = GetModuleFileNameW(nullptr, path, kModulePathChars - 1);
+    if (length > kModulePathChars - 1) length = kModulePathChars - 1;
+    path[length] = L'\0';
+    return wcsstr(path, L"kivo.exe") != nullptr;
+}
+#endif

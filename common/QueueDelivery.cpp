@@ -1,0 +1,42 @@
+// One delivery to "MQ$KIVO": open, put without the terminator, close; no retry, no report.
+#include "QueueDelivery.h"
+
+#include "notesapi.h"
+
+const char *const queueName = "MQ$KIVO";
+
+namespace {
+
+// A text the 16-bit count cannot carry is dropped whole: a count cut to its low bits, or
+// a message cut short, would give the Kivo task a wrong last field.
+bool FitsOneMessage(const char *text, size_t length) {
+    return length <= kMaxQueueMessageLength && (text != nullptr || length == 0);
+}
+
+// A zero handle from a successful open is no queue either.
+bool OpenKivoQueue(MQHANDLE *queue) {
+    *queue = 0;
+    return MQOpen(queueName, 0, queue) == NOERROR && *queue != 0;
+}
+
+}  // namespace
+
+void DeliverToKivoQueue(const char *text, size_t length) {
+    if (!FitsOneMessage(text, length)) return;
+    MQHANDLE queue;
+    if (!OpenKivoQueue(&queue)) return;
+    (void)MQPut(queue, 0, text, static_cast<WORD>(length), 0);
+    (void)MQClose(queue, 0);
+}
+
+void DeliverToKivoQueueOnceOpen(KivoMessageWriter writeMessage, void *context) {
+    if (writeMessage == nullptr) return;
+    MQHANDLE queue;
+    if (!OpenKivoQueue(&queue)) return;
+    const char *text = nullptr;
+    size_t length = 0;
+    if (writeMessage(context, &text, &length) && FitsOneMessage(text, length)) {
+        (void)MQPut(queue, 0, text, static_cast<WORD>(length), 0);
+    }
+    (void)MQClose(queue, 0);
+}

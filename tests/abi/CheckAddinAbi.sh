@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Checks a built Linux add-in as a server's loader sees it: exactly the exports of its list,
+# only libnotes.so and libc.so.6 needed, no run path, host functions bound without symbol
+# versions, and nothing from glibc newer than GLIBC_2.17.
+# Usage: CheckAddinAbi.sh <add-in .so> <export list> <host function list>
+set -u
+export LC_ALL=C
+
+library=$1
+export_list=$2
+host_list=$3
+readonly oldest_glibc_minor=17
+failures=0
+
+fail() {
+    echo "FAIL: $(basename "$library"): $*"
+    failures=$((failures + 1))
+}
+
+names_in() {  # one name a line; comments and blank lines skipped
+    grep -E '^[A-Za-z_]' "$1" | tr -d '\r' | sort -u
+}
+
+# "GLIBC_2.17" and older; anything else (GLIBC_PRIVATE, another library's version) is not.
+glibc_version_ok() {
+    [[ $1 =~ ^GLIBC_([0-9]+)\.([0-9]+)(\.[0-9]+)?$ ]] || return 1
+    local major=${BASH_REMATCH[1]} minor=${BASH_REMATCH[2]}
+    ((major < 2 || (major == 2 && minor <= oldest_glibc_minor)))
+}
+
+[[ -f $library ]] || { echo "FAIL: no file $library"; exit 1; }
+dynamic=$(readelf -d -W "$library") || { echo "FAIL: readelf cannot read $library"; exit 1; }
+symbols=$(readelf --dyn-syms -W "$library")
+versions=$(readelf -V -W "$library")
+
+# Dynamic symbol rows: Num: Value Size Type Bind Vis Ndx Name[@version]
+rows=$(awk '$1 ~ /^[0-9]+:$/ && NF >= 8 { print $5, $7, $8 }' <<<"$symbols")
+
+exported=$(awk '$1 != "LOCAL" && $2 != "UND" { sub(/@.*/, "", $3); print $3 }' <<<"$rows" | sort -u)
+expected=$(names_in "$export_list")
+if [[ $exported != "$expected" ]]; then
+    extra=$(comm -23 <(echo "$exported") <(echo "$expected") | tr '\n' ' ')
+    missing=$(comm -13 <(echo "$exported") <(echo "$expected") | tr '\n' ' ')
+    fail "exports differ from $(basename "$export_list"): extra [ ${extra}] missing [ ${missing}]"
+fi
+
+needed=$(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic" | sort | tr '\n' ' ')
+[[ $needed == "libc.so.6 libnotes.so " ]] || fail "needs [ ${needed}] instead of libnotes.so and libc.so.6"
+
+if grep -Eq '\((RPATH|RUNPATH)\)' <<<"$dynamic"; then
+    fail "has a run path: $(grep -E '\((RPATH|RUNPATH)\)' <<<"$dynamic" | sed 's/.*: //')"
+fi
+
+host_functions=$(names_in "$host_list")
+# What the toolchain's start files reference weakly; they need not resolve.
+toolchain_weak="__gmon_start__ _ITM_deregisterTMCloneTable _ITM_registerTMCloneTable"
+while read -r bind ndx name; do
+    [[ $ndx == UND && -n $name ]] || continue
+    symbol=${name%%@*}
+    version=""
+    [[ $name == *@* ]] && version=${name##*@}
+    if grep -qxF "$symbol" <<<"$host_functions"; then
+        [[ -z $version ]] || fail "host function $symbol is bound to version $version"
+    elif [[ -n $version ]]; then
+        glibc_version_ok "$version" || fail "$symbol binds to $version, newer than GLIBC_2.$oldest_glibc_minor or not glibc"
+    elif [[ $bind == WEAK && " $toolchain_weak " == *" $symbol "* ]]; then
+        :
+    else
+        fail "$symbol binds to neither a host function nor glibc"
+    fi
+done <<<"$rows"
+
+# Version needs: only libc.so.6, and only old enough versions of it.
+while read -r file; do
+    [[ $file == libc.so.6 ]] || fail "needs symbol versions of $file"
+done < <(sed -n 's/.*File: \([^ ]*\).*/\1/p' <<<"$versions")
+while read -r version; do
+    glibc_version_ok "$version" || fail "needs version $version"
+done < <(sed -n '/Version needs/,$ s/.*Name: \([^ ]*\).*/\1/p' <<<"$versions")
+
+if ((failures > 0)); then exit 1; fi
+echo "ok: $(basename "$library")"

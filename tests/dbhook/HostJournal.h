@@ -1,0 +1,19 @@
+// What the stand-in host received, taken from its journal in order.
+#ifndef KIVO_TESTS_DBHOOK_HOSTJOURNAL_H
+#define KIVO_TESTS_DBHOOK_HOSTJOURNAL_H
+
+#include <string>
+#include <vector>
+
+extern const char kKivoQueue[];
+
+struct HostJournal {
+    std::vector<std::string> console;
+    // Each put on "MQ$KIVO", exactly the bytes given to MQPut.
+    std::vector<std::string> messages;
+};
+
+// Takes every entry of the host's journal.
+HostJournal TakeHostJournal();
+
+#endif
