@@ -21,7 +21,7 @@ void EmBridgeTest::TearDown() {
 void EmBridgeTest::start() {
     ASSERT_EQ(mainEntryPoint(), NOERROR);
     ASSERT_EQ(StandinRegistrationCount(), 51u);
-    TakeHostOutput();
+    TakeHostJournal();
 }
 
 std::string EventMessage(unsigned eventId, const std::string &fields) {

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "AddinLibrary.h"
-#include "HostOutput.h"
+#include "HostJournal.h"
+#include "ProgramName.h"
 #include "standin.h"
 
 class EmBridgeTest : public ::testing::Test {

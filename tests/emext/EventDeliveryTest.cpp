@@ -7,7 +7,7 @@
 
 #include "AllocationControl.h"
 #include "EventDelivery.h"
-#include "HostOutput.h"
+#include "HostJournal.h"
 #include "standin.h"
 
 namespace {

@@ -40,7 +40,7 @@ TEST_F(RegistrationTest, RegistersEveryRowInTableOrderAfterTheOperation) {
         EXPECT_NE(handle, 0u) << "row " << i;
     }
     EXPECT_EQ(StandinCallCount(STANDIN_CALL_EMCreateRecursionID), 1u);
-    EXPECT_TRUE(TakeHostOutput().console.empty());
+    EXPECT_TRUE(TakeHostJournal().console.empty());
 }
 
 TEST_F(RegistrationTest, RefusedRowStopsRegistrationAndIsNotRetried) {
@@ -77,7 +77,7 @@ TEST_F(RegistrationTest, SecondCallChangesNothing) {
     }
     EXPECT_EQ(StandinRegistrationCount(), 51u);
     EXPECT_EQ(StandinCallCount(STANDIN_CALL_EMCreateRecursionID), 1u);
-    EXPECT_EQ(TakeHostOutput().console, std::vector<std::string>{"[Quorlan:] kivoEmBridge Loaded"});
+    EXPECT_EQ(TakeHostJournal().console, std::vector<std::string>{"[Quorlan:] kivoEmBridge Loaded"});
 }
 
 struct ProcessCase {
@@ -99,7 +99,7 @@ TEST_P(ProcessIdentificationTest, GreetsInMainProcessesAndStaysOutOfTheKivoTask)
         ProgramNamedAs program(c.programName);
         EXPECT_EQ(mainEntryPoint(), NOERROR);
     }
-    EXPECT_EQ(TakeHostOutput().console, c.console);
+    EXPECT_EQ(TakeHostJournal().console, c.console);
     EXPECT_EQ(StandinRegistrationCount(), c.registrations);
     if (c.registrations == 0) {
         EXPECT_EQ(StandinCallCount(STANDIN_CALL_EMCreateRecursionID), 0u);

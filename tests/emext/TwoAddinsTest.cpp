@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "AddinLibrary.h"
-#include "HostOutput.h"
+#include "HostJournal.h"
+#include "ProgramName.h"
 #include "standin.h"
 
 #if defined(KIVO_DBHOOK_PATH)
@@ -42,7 +43,7 @@ TEST_F(TwoAddinsTest, EachIdentifiesTheProcessAndGreetsOnItsOwn) {
         EXPECT_EQ(startDbHook(), NOERROR);
         EXPECT_EQ(startEmBridge(), NOERROR);
     }
-    EXPECT_EQ(TakeHostOutput().console,
+    EXPECT_EQ(TakeHostJournal().console,
               (std::vector<std::string>{"[Quorlan:] kivoDbHook Loaded", "[Quorlan:] kivoEmBridge Loaded"}));
     EXPECT_EQ(StandinRegistrationCount(), 51u);
     EXPECT_NE(StandinHookVector()[3], StandinHookSentinel(3));
@@ -54,7 +55,7 @@ TEST_F(TwoAddinsTest, EachIdentifiesTheProcessAndGreetsOnItsOwn) {
         EXPECT_EQ(startDbHook(), NOERROR);
         EXPECT_EQ(startEmBridge(), NOERROR);
     }
-    EXPECT_EQ(TakeHostOutput().console, std::vector<std::string>{"[Quorlan:] IsKivoProcess == TRUE"});
+    EXPECT_EQ(TakeHostJournal().console, std::vector<std::string>{"[Quorlan:] IsKivoProcess == TRUE"});
     EXPECT_EQ(StandinRegistrationCount(), 51u);
 
     EXPECT_EQ(StandinFireEvent(nullptr, 69, 0), 725);

@@ -1,7 +1,7 @@
 // Runs a scope as if the program had been started under another name: the add-ins read
 // glibc's program_invocation_short_name, which is a writable global.
-#ifndef KIVO_TESTS_DBHOOK_PROGRAMNAME_H
-#define KIVO_TESTS_DBHOOK_PROGRAMNAME_H
+#ifndef KIVO_TESTS_PROGRAMNAME_H
+#define KIVO_TESTS_PROGRAMNAME_H
 
 #include <errno.h>
 

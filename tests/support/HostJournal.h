@@ -1,6 +1,6 @@
 // What the stand-in host received, taken from its journal in order.
-#ifndef KIVO_TESTS_DBHOOK_HOSTJOURNAL_H
-#define KIVO_TESTS_DBHOOK_HOSTJOURNAL_H
+#ifndef KIVO_TESTS_HOSTJOURNAL_H
+#define KIVO_TESTS_HOSTJOURNAL_H
 
 #include <string>
 #include <vector>
@@ -15,5 +15,6 @@ struct HostJournal {
 
 // Takes every entry of the host's journal.
 HostJournal TakeHostJournal();
+inline std::vector<std::string> TakeMessages() { return TakeHostJournal().messages; }
 
 #endif
