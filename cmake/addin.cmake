@@ -1,7 +1,9 @@
 # kivo_add_addin(<target> OUTPUT_NAME <name> EXPORTS <list file> SOURCES ... [LIBS ...])
 # Builds one add-in the way it ships: no exceptions, no RTTI, hidden symbols, and exactly
 # the exports named in the list file (one name a line, in ordinal order). On Linux it needs
-# only libnotes.so and libc.so.6 at run time and carries no run path.
+# only libnotes.so and libc.so.6 at run time and carries no run path; on Windows it is
+# n<name>.dll, exports by name with the list's ordinals, and imports only nNOTES.dll (by
+# name), KERNEL32.dll and msvcrt.dll.
 function(kivo_add_addin target)
   cmake_parse_arguments(A "" "OUTPUT_NAME;EXPORTS" "SOURCES;LIBS" ${ARGN})
   add_library(${target} SHARED ${A_SOURCES})
@@ -15,7 +17,9 @@ function(kivo_add_addin target)
     INSTALL_RPATH "")
   file(STRINGS ${A_EXPORTS} names REGEX "^[A-Za-z_]")
   if(WIN32)
-    set(def "LIBRARY ${A_OUTPUT_NAME}.dll\nEXPORTS\n")
+    # The Windows server loads "n" + the base name + ".dll".
+    set(dll_name n${A_OUTPUT_NAME})
+    set(def "LIBRARY ${dll_name}.dll\nEXPORTS\n")
     set(ordinal 1)
     foreach(n IN LISTS names)
       string(APPEND def "  ${n} @${ordinal}\n")
@@ -24,8 +28,12 @@ function(kivo_add_addin target)
     set(def_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.def)
     file(WRITE ${def_file} "${def}")
     target_sources(${target} PRIVATE ${def_file})
-    set_target_properties(${target} PROPERTIES PREFIX "")
+    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${dll_name})
     target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
+    if(TARGET kivo_host_import_library)
+      add_dependencies(${target} kivo_host_import_library)
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KIVO_HOST_IMPORT_LIBRARY})
+    endif()
   else()
     set(map "{\n  global:\n")
     foreach(n IN LISTS names)

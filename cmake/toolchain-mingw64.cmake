@@ -11,5 +11,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Tests and the stand-in server run under Wine.
+# Programs (the stand-in server, the tests) carry their runtime (libgcc, libstdc++,
+# winpthread), so they run under Wine from any folder with nothing but nNOTES.dll beside them.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# Tests and the stand-in server run under Wine (cmake/windows.cmake puts the build's own
+# runner, wine-run, with the build's own Wine prefix, in its place).
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

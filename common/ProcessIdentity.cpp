@@ -1,19 +1,13 @@
-// Which host process the add-in was loaded into: the Windows-style process name built from
-// the program's invocation name, the tests on it, and the copy helper they use.
+// Which host process a Linux add-in was loaded into: the Windows-style process name built
+// from the program's invocation name, the tests on it, and the copy helper they use.
 #include "ProcessIdentity.h"
 
 #include <ctype.h>
+#include <errno.h>  // program_invocation_short_name
+#include <stdio.h>
 #include <string.h>
 
 #include "ConsoleOut.h"
-
-#if defined(_WIN32)
-#include <wchar.h>
-#include <windows.h>
-#else
-#include <errno.h>  // program_invocation_short_name
-#include <stdio.h>
-#endif
 
 // Written by MainEntryPoint before anything is installed; never changed after.
 char gProcessName[kProcessNameSize];
@@ -33,7 +27,6 @@ void strlcpy(char *destination, const char *source, size_t size) {
 
 }  // namespace kivo
 
-#if !defined(_WIN32)
 void GetCurrentProcessName(char *destination, size_t size) {
     // A name that does not fit is cut at 255 characters; it stays terminated.
     constexpr size_t kNameBufferSize = 256;
@@ -48,7 +41,6 @@ void GetCurrentProcessName(char *destination, size_t size) {
     }
     kivo::strlcpy(destination, name, size);
 }
-#endif
 
 bool IsMainProcess() {
     return strstr(gProcessName, "nserver.exe") != nullptr ||
@@ -59,7 +51,6 @@ bool IsKivoProcess() {
     return strstr(gProcessName, "nkivo.exe") != nullptr;
 }
 
-#if !defined(_WIN32)
 bool IdentifyProcessAtLoad(const char *greeting) {
     GetCurrentProcessName(gProcessName, kProcessNameSize);
     gIsMainProcess = IsMainProcess();
@@ -68,15 +59,3 @@ bool IdentifyProcessAtLoad(const char *greeting) {
     if (gIsKivoProcess) ConsoleOut("[Quorlan:] IsKivoProcess == TRUE");
     return gIsKivoProcess;
 }
-#endif
-
-#if defined(_WIN32)
-bool IsKivoModule() {
-    constexpr DWORD kModulePathChars = 256;
-    wchar_t path[kModulePathChars];
-    DWORD length = GetModuleFileNameW(nullptr, path, kModulePathChars - 1);
-    if (length > kModulePathChars - 1) length = kModulePathChars - 1;
-    path[length] = L'\0';
-    return wcsstr(path, L"kivo.exe") != nullptr;
-}
-#endif

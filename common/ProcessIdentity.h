@@ -1,5 +1,5 @@
-// Which host process an add-in was loaded into. Each add-in carries its own copy of this
-// module and of its globals.
+// Which host process a Linux add-in was loaded into, told by the program's invocation
+// name. Each add-in carries its own copy of this module and of its globals.
 #ifndef KIVO_COMMON_PROCESSIDENTITY_H
 #define KIVO_COMMON_PROCESSIDENTITY_H
 
@@ -21,11 +21,6 @@ bool IsKivoProcess();
 // Identification at load: fills the globals, writes `greeting` on the console in a main
 // process and "[Quorlan:] IsKivoProcess == TRUE" in the Kivo task. Returns gIsKivoProcess.
 bool IdentifyProcessAtLoad(const char *greeting);
-
-#if defined(_WIN32)
-// The Windows test: the executable's path contains "kivo.exe" (case-sensitive).
-bool IsKivoModule();
-#endif
 
 namespace kivo {
 // Copies at most size - 1 bytes, zero-fills the rest and always terminates.

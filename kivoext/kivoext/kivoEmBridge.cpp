@@ -4,11 +4,13 @@
 #include "CEventParams.h"
 #include "EventDelivery.h"
 #include "ParamExtractor.h"
-#include "ProcessIdentity.h"
 #include "notesapi.h"
 
 #if defined(_WIN32)
 #include "ConsoleOut.h"
+#include "ModuleName.h"
+#else
+#include "ProcessIdentity.h"
 #endif
 
 KIVO_EXPORT STATUS MainEntryPoint(void);
@@ -117,6 +119,13 @@ STATUS DeregisterEntry(int index) {
     return EMDeregister(row.registrationHandle);
 }
 
+// From the first row, up to the first the host refuses; the rows after it stay registered.
+void DeregisterRows() {
+    for (int index = 0; ExtensionHookTable[index].extractor != nullptr; ++index) {
+        if (DeregisterEntry(index) != NOERROR) return;
+    }
+}
+
 void CleanUp() {
     gHooksRegistered = 0;
 }
@@ -163,17 +172,18 @@ KIVO_EXPORT STATUS EMHandlerProc(EMRECORD *record) {
 }
 
 #if defined(_WIN32)
-// Unloading: the registrations end with the library, up to the first the host refuses.
-// Declared by hand: windows.h would redefine the host header's WORD and DWORD.
+// Declared by hand, with the Win64 types: windows.h would redefine the host header's WORD
+// and DWORD.
 constexpr unsigned long kDllProcessDetach = 0;
 
-extern "C" int __stdcall DllMain(void *, unsigned long reason, void *) {
-    if (reason == kDllProcessDetach) {
-        CleanUp();
-        for (int index = 0; ExtensionHookTable[index].extractor != nullptr; ++index) {
-            if (DeregisterEntry(index) != NOERROR) break;
-        }
-    }
+// Unloading. When the server frees the DLL, the registrations end with it, up to the first
+// the host refuses. When the process is ending instead (reserved is not null), other DLLs
+// may already be gone and the loader lock is held, so a call into nNOTES.dll could crash or
+// hang the server at shutdown: then only the flag is cleared.
+extern "C" int __stdcall DllMain(void *, unsigned long reason, void *reserved) {
+    if (reason != kDllProcessDetach) return TRUE;
+    CleanUp();
+    if (reserved == nullptr) DeregisterRows();
     return TRUE;
 }
 #endif

@@ -5,7 +5,12 @@
 #include <string.h>
 
 #include "NoteEventReport.h"
+
+#if defined(_WIN32)
+#include "ModuleName.h"
+#else
 #include "ProcessIdentity.h"
+#endif
 
 namespace {
 

@@ -1,7 +1,8 @@
 # cmake -P script: runs the stand-in server on one scenario with LC_ALL=C and compares its
 # standard output, standard error and exit status with the expected ones, byte for byte
 # (carriage returns dropped, as Wine writes them). On a mismatch it shows a diff and keeps
-# the actual output under ACTUAL_DIR.
+# the actual output under ACTUAL_DIR. With -DAWK=... -DDERIVE_SCRIPT=... the expected
+# standard output is what that awk script makes of EXPECTED_OUT (kept in ACTUAL_DIR/derived).
 foreach(required PROGRAM SCENARIO SCENARIO_DIR EXPECTED_OUT EXPECTED_ERR EXPECTED_EXIT ACTUAL_DIR)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "RunGolden.cmake needs -D${required}=...")
@@ -9,6 +10,21 @@ foreach(required PROGRAM SCENARIO SCENARIO_DIR EXPECTED_OUT EXPECTED_ERR EXPECTE
 endforeach()
 
 set(ENV{LC_ALL} C)
+
+if(DEFINED DERIVE_SCRIPT)
+  get_filename_component(name ${EXPECTED_OUT} NAME)
+  file(MAKE_DIRECTORY ${ACTUAL_DIR}/derived)
+  set(derived ${ACTUAL_DIR}/derived/${name})
+  execute_process(
+    COMMAND ${AWK} -f ${DERIVE_SCRIPT} ${EXPECTED_OUT}
+    OUTPUT_FILE ${derived}
+    RESULT_VARIABLE derive_exit)
+  if(NOT derive_exit EQUAL 0)
+    message(FATAL_ERROR "${DERIVE_SCRIPT} failed on ${EXPECTED_OUT}")
+  endif()
+  set(EXPECTED_OUT ${derived})
+endif()
+
 execute_process(
   COMMAND ${EMULATOR} ${PROGRAM} ${SCENARIO}
   WORKING_DIRECTORY ${SCENARIO_DIR}

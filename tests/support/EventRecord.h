@@ -1,7 +1,7 @@
 // Calls a handler with an event record built the way the host builds one: the arguments
 // in a variadic frame that stays alive during the call.
-#ifndef KIVO_TESTS_EMEXT_EVENTRECORD_H
-#define KIVO_TESTS_EMEXT_EVENTRECORD_H
+#ifndef KIVO_TESTS_EVENTRECORD_H
+#define KIVO_TESTS_EVENTRECORD_H
 
 #include <stdarg.h>
 
