@@ -8,32 +8,30 @@
 
 namespace {
 
-// Formats into `line`; false when the arguments could not be formatted at all. A longer
-// line is cut at kConsoleLineSize - 1 characters and stays terminated.
-bool FormatLine(char (&line)[kConsoleLineSize], const char *format, va_list args)
+// Formats the caller's line into a buffer of this call, cut at kConsoleLineSize - 1
+// characters, and hands it to the host as an argument of `hostFormat`, never as the host's
+// format itself.
+void WriteLine(const char *hostFormat, const char *format, va_list args)
     KIVO_PRINTF_FORMAT(2, 0);
-bool FormatLine(char (&line)[kConsoleLineSize], const char *format, va_list args) {
-    if (format == nullptr) return false;
-    return vsnprintf(line, sizeof line, format, args) >= 0;
+void WriteLine(const char *hostFormat, const char *format, va_list args) {
+    if (format == nullptr) return;
+    char line[kConsoleLineSize];
+    if (vsnprintf(line, sizeof line, format, args) < 0) return;
+    AddInLogMessageText(hostFormat, NOERROR, line);
 }
 
 }  // namespace
 
 void ConsoleOut(const char *format, ...) {
-    char line[kConsoleLineSize];
     va_list args;
     va_start(args, format);
-    const bool formatted = FormatLine(line, format, args);
+    WriteLine("%s", format, args);
     va_end(args);
-    // The line goes as an argument, never as the host's format.
-    if (formatted) AddInLogMessageText("%s", NOERROR, line);
 }
 
 void DebugOut(const char *format, ...) {
-    char line[kConsoleLineSize];
     va_list args;
     va_start(args, format);
-    const bool formatted = FormatLine(line, format, args);
+    WriteLine("[DEBUG]  %s", format, args);
     va_end(args);
-    if (formatted) AddInLogMessageText("[DEBUG]  %s", NOERROR, line);
 }
