@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(AllocationFailureTest, HeaderOnlyEventSendsNoEmptyMessage) {
-    failEachAllocation([] { return StandinFireEvent(nullptr, 69, 0); }, "[[event:69]];", 1);
+    failEachAllocation([] { return FireEvent(nullptr, 69, 0); }, "[[event:69]];", 1);
 }
 
 TEST_F(AllocationFailureTest, FailedGrowthSendsNoMessageWithoutItsFields) {
@@ -61,7 +61,7 @@ TEST_F(AllocationFailureTest, FailedGrowthSendsNoMessageWithoutItsFields) {
     const std::string path(255, 'p');
     const std::string user(255, 'u');
     const DBHANDLE db = StandinAddDatabase(path.c_str(), user.c_str());
-    failEachAllocation([&] { return StandinFireEvent(nullptr, 144, 0, db); },
+    failEachAllocation([&] { return FireEvent(nullptr, 144, 0, db); },
                        "[[event:144]];" + path + "," + user, 2);
 }
 

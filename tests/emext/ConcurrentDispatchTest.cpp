@@ -34,8 +34,8 @@ TEST_F(ConcurrentDispatchTest, ThreadsBuildAndSendTheirOwnMessages) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < kEventsPerThread; ++i) {
-                const STATUS s = i % 2 == 0 ? StandinFireEvent(nullptr, 2, 0, databases[t])
-                                            : StandinFireEvent(nullptr, 69, 0);
+                const STATUS s = i % 2 == 0 ? FireEvent(nullptr, 2, 0, databases[t])
+                                            : FireEvent(nullptr, 69, 0);
                 if (s != 725) ++wrongAnswers;
             }
         });
@@ -55,7 +55,7 @@ TEST_F(ConcurrentDispatchTest, NotificationsArriveWhileRowsAreStillBeingRegister
     std::thread notifier([&] {
         while (registering.load()) {
             DWORD called = 0;
-            StandinFireEvent(&called, 69, 0);
+            FireEvent(&called, 69, 0);
             sent += static_cast<int>(called);
         }
     });

@@ -21,15 +21,15 @@ protected:
 };
 
 TEST_F(DispatchTest, EventsWithoutFieldsSendTheHeaderAlone) {
-    EXPECT_EQ(StandinFireEvent(nullptr, 69, 0), 725);
-    EXPECT_EQ(StandinFireEvent(nullptr, 90, 0), 725);
+    EXPECT_EQ(FireEvent(nullptr, 69, 0), 725);
+    EXPECT_EQ(FireEvent(nullptr, 90, 0), 725);
     EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"[[event:69]];", "[[event:90]];"}));
 }
 
 TEST_F(DispatchTest, FailedOperationIsAnsweredWithoutLookingAtIt) {
     DWORD called = 0;
-    EXPECT_EQ(StandinFireEvent(&called, 69, 1), 725);
-    EXPECT_EQ(StandinFireEvent(&called, 2, 0x8001, db_), 725);
+    EXPECT_EQ(FireEvent(&called, 69, 1), 725);
+    EXPECT_EQ(FireEvent(&called, 2, 0x8001, db_), 725);
     EXPECT_EQ(called, 1u);
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_EQ(StandinCallCount(STANDIN_CALL_NSFDbPathGet), 0u);
@@ -52,7 +52,7 @@ TEST_F(DispatchTest, EveryRowAnswersWithZeroArgumentsAndSendsOnlyItsOwnHeader) {
         ASSERT_TRUE(StandinRegistrationAt(i, &eventId, nullptr, nullptr, nullptr, nullptr));
         // Pointer-sized zeros read as 0 and as null alike, whatever the argument kind.
         void *const z = nullptr;
-        EXPECT_EQ(StandinFireEvent(nullptr, eventId, 0, z, z, z, z, z, z, z, z, z, z), 725)
+        EXPECT_EQ(FireEvent(nullptr, eventId, 0, z, z, z, z, z, z, z, z, z, z), 725)
             << "event " << eventId;
         for (const std::string &message : TakeMessages()) {
             EXPECT_EQ(message.rfind(EventMessage(eventId, ""), 0), 0u) << message;
@@ -68,7 +68,7 @@ TEST_F(DispatchTest, EventsSharingAnExtractorDifferOnlyInTheHeader) {
         std::vector<std::string> fields;
         for (unsigned eventId : group) {
             const DWORD first = eventId <= 2 ? db_ : note;
-            ASSERT_EQ(StandinFireEvent(nullptr, eventId, 0, first, 4u), 725);
+            ASSERT_EQ(FireEvent(nullptr, eventId, 0, first, 4u), 725);
             const std::vector<std::string> messages = TakeMessages();
             ASSERT_LE(messages.size(), 1u);
             const std::string header = EventMessage(eventId, "");
@@ -96,8 +96,8 @@ class DeliveryFailureTest : public DispatchTest, public ::testing::WithParamInte
 
 TEST_P(DeliveryFailureTest, LosesTheMessageAndLeavesNoQueueOpen) {
     GetParam().arrange();
-    EXPECT_EQ(StandinFireEvent(nullptr, 2, 0, db_), 725);
-    EXPECT_EQ(StandinFireEvent(nullptr, 69, 0), 725);
+    EXPECT_EQ(FireEvent(nullptr, 2, 0, db_), 725);
+    EXPECT_EQ(FireEvent(nullptr, 69, 0), 725);
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_EQ(StandinOpenQueueHandles(), 0u);
     if (StandinCallCount(STANDIN_CALL_MQPut) > 0) {
