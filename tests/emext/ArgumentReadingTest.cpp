@@ -10,6 +10,7 @@
 #include "DatabaseLookup.h"
 #include "EventFields.h"
 #include "EventRecord.h"
+#include "NoHostMisuse.h"
 #include "standin.h"
 
 namespace {
@@ -25,7 +26,10 @@ std::string Fields(CEventParams &params) {
 class ArgumentReadingTest : public ::testing::Test {
 protected:
     void SetUp() override { StandinReset(); }
-    void TearDown() override { StandinReset(); }
+    void TearDown() override {
+        ExpectNoHostMisuse();
+        StandinReset();
+    }
 };
 
 TEST_F(ArgumentReadingTest, KindsKeepTheBitsTheyDefine) {
@@ -51,6 +55,23 @@ TEST_F(ArgumentReadingTest, KindsKeepTheBitsTheyDefine) {
         1, 0, 0x10001u, 0xFFFFFFFFu, 0xFFFFFFFFu, 42u, 99u, 0x80000000u, 0u,
         static_cast<const char *>(nullptr), "text", static_cast<void *>(&pointed),
         static_cast<void *>(&pointed), 7u);
+}
+
+// Kinds made of two positions take them in the host's order on every compiler.
+TEST_F(ArgumentReadingTest, TwoPositionKindsReadTheirFirstPositionFirst) {
+    WithRecord(
+        [](EMRECORD *record) {
+            ArgumentReader args(record);
+            const TIMEDATE time = args.timeDate();
+            EXPECT_EQ(time.Innards[0], 0x11111111u);
+            EXPECT_EQ(time.Innards[1], 0x22222222u);
+            const BLOCKID item = args.itemBlockId();
+            EXPECT_EQ(item.pool, 0x80000007u);
+            EXPECT_EQ(item.block, 3u);  // bits above 15 dropped
+            args.skip();
+            EXPECT_EQ(args.value32(), 44u);
+        },
+        1, 0, 0x11111111u, 0x22222222u, 0x80000007u, 0x10003u, 33u, 44u);
 }
 
 TEST_F(ArgumentReadingTest, ReadersWorkOnTheirOwnCopyOfTheList) {
