@@ -26,6 +26,8 @@ public:
     WORD value16() { return static_cast<WORD>(readInt() & 0xFFFFu); }
     // Tested for zero only.
     DWORD flagValue() { return readInt(); }
+    // Handed to the host's ID table calls as it comes.
+    DHANDLE idTableHandle() { return readInt(); }
 
     // A TIMEDATE arrives as its two words, the first word first.
     TIMEDATE timeDate() {
@@ -46,6 +48,12 @@ public:
     // Pointer-sized arguments.
     const char *text() { return va_arg(args_, const char *); }
     const void *pointer() { return va_arg(args_, const void *); }
+    // Addresses of host values, or null; what they point at is read when the fields are
+    // appended, after the operation.
+    const void *pairPointer() { return pointer(); }
+    const void *unidPointer() { return pointer(); }
+    const void *valuePointer() { return pointer(); }
+    const void *fourValuePointer() { return pointer(); }
 
     // Passes over an argument the event does not use, with the width the host gave it.
     void skip() { (void)readInt(); }

@@ -2,6 +2,8 @@
 // from a copy of the record's list, the database and note lookups, and the field kinds.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -166,6 +168,39 @@ TEST_F(ArgumentReadingTest, IdListIsSignedDecimalsJoinedByColons) {
     AddIdListField(params, none);
     AddTextField(params, "user");
     EXPECT_EQ(Fields(params), "path,1234:-2:0:2010,,user");
+}
+
+TEST_F(ArgumentReadingTest, NoteIdsFillAListSizedFromTheReportedCount) {
+    const NOTEID ids[] = {11, 12, 13};
+    const DHANDLE table = StandinAddIdTable(ids, 3);
+    StandinSetIdTableReportedCount(table, 2);
+    IntList list;
+    ASSERT_TRUE(LookUpNoteIds(table, list));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.data()[1], 12);
+    EXPECT_EQ(StandinCallCount(STANDIN_CALL_IDScan), 2u);  // the surplus is not asked for
+
+    // More IDs than any deliverable message could hold: refused before any memory or scan.
+    StandinSetIdTableReportedCount(table, 32769);
+    AllocationCounter allocations;
+    EXPECT_FALSE(LookUpNoteIds(table, list));
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(StandinCallCount(STANDIN_CALL_IDScan), 2u);
+    StandinSetIdTableReportedCount(table, 32768);
+    ASSERT_TRUE(LookUpNoteIds(table, list));
+    EXPECT_EQ(list.size(), 32768u);
+    EXPECT_EQ(list.data()[3], 0);
+}
+
+TEST_F(ArgumentReadingTest, PointedValuesAreReadWhereverTheHostKeepsThem) {
+    unsigned char bytes[1 + 4 * sizeof(DWORD)] = {};
+    const DWORD words[4] = {1, 0xFFFFFFFFu, 3, 0x80000000u};
+    memcpy(bytes + 1, words, sizeof words);  // not aligned for a DWORD
+    CEventParams params(1);
+    AddUnidWords(params, bytes + 1);
+    AddPairFields(params, nullptr);
+    AddPointedValue(params, bytes + 1);
+    EXPECT_EQ(Fields(params), "1,-1,3,-2147483648,0,0,1");
 }
 
 TEST_F(ArgumentReadingTest, IdListWithoutMemoryIsEmptyAndSaysSo) {
