@@ -2,6 +2,7 @@
 // extractor, and what reaches the queue when delivery fails.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,26 +61,35 @@ TEST_F(DispatchTest, EveryRowAnswersWithZeroArgumentsAndSendsOnlyItsOwnHeader) {
     }
 }
 
-// Rows that share an extractor send the same fields; only the header tells them apart.
-TEST_F(DispatchTest, EventsSharingAnExtractorDifferOnlyInTheHeader) {
+// Rows that share an extractor, or whose extractors are read by the same steps, send the
+// same fields for the same arguments; only the header tells them apart.
+TEST_F(DispatchTest, EventsSharingTheirReadingDifferOnlyInTheHeader) {
     const NOTEHANDLE note = StandinAddNote(db_, 2310);
-    const std::vector<std::vector<unsigned>> groups = {{1, 2}, {47, 102, 164}};
-    for (const std::vector<unsigned> &group : groups) {
+    const DBHANDLE second = StandinAddDatabase("backup\\orders.nsf", "CN=Backup/O=Org");
+    const DWORD pair[2] = {5, 6};
+    struct Group {
+        std::vector<unsigned> eventIds;
+        std::function<STATUS(unsigned)> fire;
+    };
+    const Group groups[] = {
+        {{1, 2}, [&](unsigned id) { return FireEvent(nullptr, id, 0, db_); }},
+        {{5, 8}, [&](unsigned id) { return FireEvent(nullptr, id, 0, db_, 2310u, 0x10001u); }},
+        {{23, 121}, [&](unsigned id) { return FireEvent(nullptr, id, 0, "a.nsf", 0x10003u, pair); }},
+        {{47, 102, 164}, [&](unsigned id) { return FireEvent(nullptr, id, 0, note, 0x10004u); }},
+        {{139, 140}, [&](unsigned id) { return FireEvent(nullptr, id, 0, db_, second, "tmpl", 6u); }},
+        {{256, 257}, [&](unsigned id) { return FireEvent(nullptr, id, 0, db_, 1u, 0x80000000u); }},
+    };
+    for (const Group &group : groups) {
         std::vector<std::string> fields;
-        for (unsigned eventId : group) {
-            const DWORD first = eventId <= 2 ? db_ : note;
-            ASSERT_EQ(FireEvent(nullptr, eventId, 0, first, 4u), 725);
+        for (unsigned eventId : group.eventIds) {
+            ASSERT_EQ(group.fire(eventId), 725);
             const std::vector<std::string> messages = TakeMessages();
-            ASSERT_LE(messages.size(), 1u);
+            ASSERT_EQ(messages.size(), 1u) << "event " << eventId;
             const std::string header = EventMessage(eventId, "");
-            if (messages.empty()) {
-                fields.push_back("(nothing)");
-            } else {
-                ASSERT_EQ(messages[0].rfind(header, 0), 0u) << messages[0];
-                fields.push_back(messages[0].substr(header.size()));
-            }
+            ASSERT_EQ(messages[0].rfind(header, 0), 0u) << messages[0];
+            fields.push_back(messages[0].substr(header.size()));
         }
-        for (const std::string &f : fields) EXPECT_EQ(f, fields[0]) << "group of " << group[0];
+        for (const std::string &f : fields) EXPECT_EQ(f, fields[0]) << "group of " << group.eventIds[0];
     }
 }
 
