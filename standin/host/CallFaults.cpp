@@ -21,11 +21,15 @@ STATUS CallFaults::enter(StandinCall call) {
         if (it->call == call && it->atCall == number) {
             const STATUS status = it->status;
             faults_.erase(it);
+            ++injected_[call];
             return status;
         }
     }
     for (const Fault &f : faults_) {
-        if (f.call == call && f.atCall == 0) return f.status;
+        if (f.call == call && f.atCall == 0) {
+            ++injected_[call];
+            return f.status;
+        }
     }
     return 0;
 }
@@ -45,6 +49,10 @@ DWORD CallFaults::count(StandinCall call) const {
     return IsKnownCall(call) ? static_cast<DWORD>(counts_[call]) : 0;
 }
 
+DWORD CallFaults::injectedFailures(StandinCall call) const {
+    return IsKnownCall(call) ? static_cast<DWORD>(injected_[call]) : 0;
+}
+
 void CallFaults::failCall(StandinCall call, DWORD nth, STATUS status) {
     if (!IsKnownCall(call)) return;
     faults_.push_back({call, nth == 0 ? 0 : counts_[call] + nth, status});
@@ -61,6 +69,7 @@ void CallFaults::clearFaults() {
 
 void CallFaults::reset() {
     counts_.fill(0);
+    injected_.fill(0);
     clearFaults();
 }
 

@@ -18,6 +18,8 @@ public:
     bool zeroHandleOnThisOpen();
 
     DWORD count(StandinCall call) const;
+    // Calls that failed because enter() returned a fault for them.
+    DWORD injectedFailures(StandinCall call) const;
     void failCall(StandinCall call, DWORD nth, STATUS status);
     void zeroHandleOnOpen(DWORD nth);
     void clearFaults();
@@ -30,6 +32,7 @@ private:
         STATUS status;
     };
     std::array<unsigned long long, STANDIN_CALL_COUNT> counts_{};
+    std::array<unsigned long long, STANDIN_CALL_COUNT> injected_{};
     std::vector<Fault> faults_;
     std::vector<unsigned long long> zeroHandleOpens_;  // MQOpen call numbers; 0: every one
 };

@@ -24,6 +24,12 @@ STANDIN_API void StandinFailCall(StandinCall call, DWORD nth, STATUS status) {
     m.calls.failCall(call, nth, status);
 }
 
+STANDIN_API DWORD StandinInjectedFailureCount(StandinCall call) {
+    Model &m = TheModel();
+    ModelLock lock(m.mutex);
+    return m.calls.injectedFailures(call);
+}
+
 STANDIN_API void StandinZeroHandleOnOpen(DWORD nth) {
     Model &m = TheModel();
     ModelLock lock(m.mutex);

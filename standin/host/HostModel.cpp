@@ -28,6 +28,7 @@ void Model::clear() {
     registrations.clear();
     deregistrations.clear();
     journal.clear();
+    droppedMessages = 0;
     misuses.clear();
     overstatedBy = 0;
 }

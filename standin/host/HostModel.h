@@ -88,6 +88,8 @@ struct Model {
     std::vector<Registration> registrations;
     std::vector<HEMREGISTRATION> deregistrations;
     std::deque<JournalEntry> journal;
+    // Messages no queue took because of the queue itself; see StandinDroppedMessageCount.
+    DWORD droppedMessages = 0;
     std::vector<std::string> misuses;
     // Added to every length a call reports; see StandinOverstateLengths.
     WORD overstatedBy = 0;

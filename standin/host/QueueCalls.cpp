@@ -57,6 +57,12 @@ STANDIN_API DWORD StandinOpenQueueHandles(void) {
     return static_cast<DWORD>(m.openQueues.size());
 }
 
+STANDIN_API DWORD StandinDroppedMessageCount(void) {
+    Model &m = TheModel();
+    ModelLock lock(m.mutex);
+    return m.droppedMessages;
+}
+
 STANDIN_API STATUS MQOpen(const char *queueName, DWORD options, MQHANDLE *retQueue) {
     Model &m = TheModel();
     ModelLock lock(m.mutex);
@@ -70,7 +76,10 @@ STANDIN_API STATUS MQOpen(const char *queueName, DWORD options, MQHANDLE *retQue
     if (retQueue == nullptr) return STANDIN_ERR_BAD_HANDLE;
     if (queueName == nullptr) return STANDIN_ERR_NO_SUCH_QUEUE;
     auto it = m.queues.find(queueName);
-    if (it == m.queues.end()) return STANDIN_ERR_NO_SUCH_QUEUE;
+    if (it == m.queues.end()) {
+        ++m.droppedMessages;
+        return STANDIN_ERR_NO_SUCH_QUEUE;
+    }
     MQHANDLE h;
     do {
         h = m.newHandle(HandleKind::Queue);
@@ -94,9 +103,16 @@ STANDIN_API STATUS MQPut(MQHANDLE queue, WORD priority, const char *buffer, WORD
     auto it = m.openQueues.find(queue);
     if (it == m.openQueues.end()) return STANDIN_ERR_BAD_HANDLE;
     Queue &q = *it->second;
-    if (m.queues.count(q.name) == 0 || m.queues[q.name] != it->second) return STANDIN_ERR_NO_SUCH_QUEUE;
+    const auto current = m.queues.find(q.name);
+    if (current == m.queues.end() || current->second != it->second) {
+        ++m.droppedMessages;
+        return STANDIN_ERR_NO_SUCH_QUEUE;
+    }
     if (buffer == nullptr && length != 0) return STANDIN_ERR_BAD_HANDLE;
-    if (q.messages.size() >= q.capacity) return STANDIN_ERR_QUEUE_FULL;
+    if (q.messages.size() >= q.capacity) {
+        ++m.droppedMessages;
+        return STANDIN_ERR_QUEUE_FULL;
+    }
     std::string message(buffer != nullptr ? buffer : "", length);
     m.journal.push_back(JournalEntry{STANDIN_OUTPUT_PUT, q.name, message});
     q.messages.push_back(std::move(message));

@@ -79,6 +79,11 @@ DWORD StandinQueueCount(const char *queueName);
 BOOL StandinQueueRead(const char *queueName, char *buffer, size_t bufferSize, size_t *retLength);
 /* Queue handles opened with MQOpen and not yet closed. */
 DWORD StandinOpenQueueHandles(void);
+/* Messages that reached no queue since the last reset because of the queue: an MQOpen of a
+   queue that does not exist (STANDIN_ERR_NO_SUCH_QUEUE), and an MQPut to a queue that was
+   deleted since the open or is full. Injected faults are counted apart (see
+   StandinInjectedFailureCount). */
+DWORD StandinDroppedMessageCount(void);
 
 /* ---- Journal: what the console and the queues received, in order --------------------- */
 
@@ -123,6 +128,9 @@ DWORD StandinCallCount(StandinCall call);
    with `status`, without doing anything else; nth 0 makes every call fail until the
    faults are cleared. Several faults may wait on one function. */
 void StandinFailCall(StandinCall call, DWORD nth, STATUS status);
+/* How many calls of a STATUS-returning host function failed by a StandinFailCall fault since
+   the last reset. */
+DWORD StandinInjectedFailureCount(StandinCall call);
 /* The nth MQOpen from now on (0: every one) reports success but gives a zero handle. */
 void StandinZeroHandleOnOpen(DWORD nth);
 void StandinClearFaults(void);

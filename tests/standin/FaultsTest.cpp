@@ -46,6 +46,7 @@ TEST_F(Faults, NthAndEveryCallOfEachStatusFunction) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.call);
         const DWORD before = StandinCallCount(c.call);
+        const DWORD injectedBefore = StandinInjectedFailureCount(c.call);
         c.run();  // counts from here: the next call is the first
         StandinFailCall(c.call, 2, kFault);
         StandinFailCall(c.call, 4, kFault + 1);
@@ -55,6 +56,7 @@ TEST_F(Faults, NthAndEveryCallOfEachStatusFunction) {
         StandinClearFaults();
         EXPECT_EQ(c.run(), 0);
         EXPECT_EQ(StandinCallCount(c.call), before + 10);
+        EXPECT_EQ(StandinInjectedFailureCount(c.call), injectedBefore + 5);
     }
 }
 
@@ -126,6 +128,7 @@ TEST_F(Faults, ResetClearsCountsFaultsAndModel) {
     EXPECT_EQ(MQOpen("Q", 0, &q), kFault);
     StandinReset();
     EXPECT_EQ(StandinCallCount(STANDIN_CALL_MQOpen), 0u);
+    EXPECT_EQ(StandinInjectedFailureCount(STANDIN_CALL_MQOpen), 0u);
     EXPECT_EQ(MQOpen("Q", 0, &q), STANDIN_ERR_NO_SUCH_QUEUE);
     StandinCreateQueue("Q", 10);
     EXPECT_EQ(MQOpen("Q", 0, &q), 0);

@@ -49,6 +49,31 @@ TEST_F(Queues, OpenPutCloseAndTheirFailures) {
     EXPECT_FALSE(StandinQueueRead("MQ$OTHER", text, sizeof text, &length));
 }
 
+// What a queue did not take is counted as dropped; a caller's own fault or an injected one
+// is not a drop.
+TEST_F(Queues, DroppedMessagesAreCounted) {
+    MQHANDLE q = 0;
+    EXPECT_EQ(MQOpen("Q", 0, &q), STANDIN_ERR_NO_SUCH_QUEUE);
+    EXPECT_EQ(StandinDroppedMessageCount(), 1u);
+    StandinCreateQueue("Q", 1);
+    ASSERT_EQ(MQOpen("Q", 0, &q), 0);
+    EXPECT_EQ(MQPut(q, 0, "a", 1, 0), 0);
+    EXPECT_EQ(MQPut(q, 0, "b", 1, 0), STANDIN_ERR_QUEUE_FULL);
+    EXPECT_EQ(StandinDroppedMessageCount(), 2u);
+    StandinDeleteQueue("Q");
+    EXPECT_EQ(MQPut(q, 0, "c", 1, 0), STANDIN_ERR_NO_SUCH_QUEUE);
+    EXPECT_EQ(StandinDroppedMessageCount(), 3u);
+
+    EXPECT_EQ(MQPut(0, 0, "d", 1, 0), STANDIN_ERR_BAD_HANDLE);
+    StandinFailCall(STANDIN_CALL_MQOpen, 1, 0x1234);
+    MQHANDLE other = 0;
+    EXPECT_EQ(MQOpen("Q", 0, &other), 0x1234);
+    EXPECT_EQ(StandinDroppedMessageCount(), 3u);
+    EXPECT_EQ(MQClose(q, 0), 0);
+    StandinReset();
+    EXPECT_EQ(StandinDroppedMessageCount(), 0u);
+}
+
 TEST_F(Queues, PutsStoreExactlyTheirBytes) {
     StandinCreateQueue("Q", 10);
     MQHANDLE q = 0;
