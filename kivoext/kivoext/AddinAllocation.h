@@ -1,6 +1,7 @@
 // The heap of the extension-manager add-in: every block the builder and the integer lists
 // own comes from here. A test build (KIVO_ALLOCATION_FAULTS) supplies functions that can
-// be told to fail a chosen allocation; the shipped build calls the C library directly.
+// be told to fail a chosen allocation and that count the blocks still held; the shipped
+// build calls the C library directly.
 #ifndef KIVO_KIVOEXT_ADDINALLOCATION_H
 #define KIVO_KIVOEXT_ADDINALLOCATION_H
 
@@ -9,11 +10,11 @@
 #if defined(KIVO_ALLOCATION_FAULTS)
 void *AddinMalloc(size_t size);
 void *AddinCalloc(size_t count, size_t size);
+void AddinFree(void *block);
 #else
 inline void *AddinMalloc(size_t size) { return malloc(size); }
 inline void *AddinCalloc(size_t count, size_t size) { return calloc(count, size); }
-#endif
-
 inline void AddinFree(void *block) { free(block); }
+#endif
 
 #endif

@@ -5,25 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "EmBridgeTest.h"
+#include "FaultBuildTest.h"
 
 namespace {
 
-class AllocationFailureTest : public EmBridgeTest {
+class AllocationFailureTest : public FaultBuildTest {
 protected:
-    AllocationFailureTest() : EmBridgeTest(KIVO_EMBRIDGE_FAULTS_PATH) {}
-
-    void SetUp() override {
-        EmBridgeTest::SetUp();
-        failAllocation_ = library_.function<void (*)(unsigned long)>("KivoFailAllocation");
-        failAllocationsFrom_ = library_.function<void (*)(unsigned long)>("KivoFailAllocationsFrom");
-        allocationCount_ = library_.function<unsigned long (*)()>("KivoAllocationCount");
-        ASSERT_NE(failAllocation_, nullptr);
-        ASSERT_NE(failAllocationsFrom_, nullptr);
-        ASSERT_NE(allocationCount_, nullptr);
-        start();
-    }
-
     // Fires the event once unharmed to learn its allocations, then for each of them once
     // with that one failing and once with it and all later ones failing; each time the
     // answer is 725 and nothing is sent.
@@ -37,19 +24,17 @@ protected:
 
         for (unsigned long nth = 1; nth <= allocations; ++nth) {
             for (auto arm : {failAllocation_, failAllocationsFrom_}) {
+                const long held = liveAllocations_();
                 arm(nth);
                 EXPECT_EQ(fire(), 725) << "allocation " << nth;
                 EXPECT_TRUE(TakeMessages().empty()) << "allocation " << nth << " of " << allocations;
+                EXPECT_EQ(liveAllocations_(), held) << "allocation " << nth;
                 failAllocation_(0);
             }
         }
         EXPECT_EQ(fire(), 725);
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{expected});
     }
-
-    void (*failAllocation_)(unsigned long) = nullptr;
-    void (*failAllocationsFrom_)(unsigned long) = nullptr;
-    unsigned long (*allocationCount_)() = nullptr;
 };
 
 TEST_F(AllocationFailureTest, HeaderOnlyEventSendsNoEmptyMessage) {

@@ -9,6 +9,8 @@
 namespace {
 
 std::atomic<unsigned long> gAllocations{0};
+// Blocks handed out and not yet released.
+std::atomic<long> gLiveBlocks{0};
 // The allocation numbers that fail, first to last; first 0 when none is armed.
 std::atomic<unsigned long> gFirstFailing{0};
 std::atomic<unsigned long> gLastFailing{0};
@@ -27,14 +29,24 @@ void ArmFailures(unsigned long nth, bool andAllAfter) {
     gFirstFailing = first;
 }
 
+void *Counted(void *block) {
+    if (block != nullptr) ++gLiveBlocks;
+    return block;
+}
+
 }  // namespace
 
 void *AddinMalloc(size_t size) {
-    return NextAllocationSucceeds() ? malloc(size) : nullptr;
+    return NextAllocationSucceeds() ? Counted(malloc(size)) : nullptr;
 }
 
 void *AddinCalloc(size_t count, size_t size) {
-    return NextAllocationSucceeds() ? calloc(count, size) : nullptr;
+    return NextAllocationSucceeds() ? Counted(calloc(count, size)) : nullptr;
+}
+
+void AddinFree(void *block) {
+    if (block != nullptr) --gLiveBlocks;
+    free(block);
 }
 
 // The nth allocation from now on (1: the next one) fails; 0 disarms.
@@ -50,4 +62,9 @@ KIVO_EXPORT void KivoFailAllocationsFrom(unsigned long nth) {
 // Allocations made so far, failed ones included.
 KIVO_EXPORT unsigned long KivoAllocationCount(void) {
     return gAllocations.load();
+}
+
+// Blocks the add-in holds now: after a notification has been answered, what it held before.
+KIVO_EXPORT long KivoLiveAllocations(void) {
+    return gLiveBlocks.load();
 }
