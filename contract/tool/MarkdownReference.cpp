@@ -156,7 +156,7 @@ std::string FieldNames(const MessageContract &contract) {
 std::string Index() {
     std::string text = "## The messages\n\n| header | operation | fields |\n|---|---|---|\n";
     for (const MessageContract &contract : AllContracts())
-        text += "| [" + std::string(HeaderPrefix(contract.header)) + std::to_string(contract.code) + "]](#" +
+        text += "| [`" + std::string(HeaderPrefix(contract.header)) + std::to_string(contract.code) + "]];`](#" +
                 Anchor(contract) + ") | `" + contract.operation + "` | " + FieldNames(contract) + " |\n";
     return text;
 }
