@@ -28,6 +28,7 @@ void Model::clear() {
     registrations.clear();
     deregistrations.clear();
     journal.clear();
+    misuses.clear();
 }
 
 Model &TheModel() {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "CallContract.h"
 #include "HostModel.h"
 #include "StandinExport.h"
 #include "StrictBuffer.h"
@@ -151,6 +152,9 @@ STANDIN_API WORD NSFItemGetTextListEntry(NOTEHANDLE hNote, const char *itemName,
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     m.calls.enter(STANDIN_CALL_NSFItemGetTextListEntry);
+    if (Misused(m, "NSFItemGetTextListEntry", "maximum length", maxLength, kTextListEntryMaxLength)) {
+        return 0;
+    }
     const Item *item = FindListItem(m, hNote, itemName);
     static const std::string kNoEntry;
     const std::string &entry =
@@ -196,6 +200,7 @@ STANDIN_API WORD NSFItemGetText(NOTEHANDLE hNote, const char *itemName, char *re
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     m.calls.enter(STANDIN_CALL_NSFItemGetText);
+    if (Misused(m, "NSFItemGetText", "buffer length", bufferLength, kItemTextBufferLength)) return 0;
     std::string text;
     Note *note = FindNote(m, hNote);
     if (note != nullptr && itemName != nullptr) {
@@ -211,6 +216,9 @@ STANDIN_API void NSFItemQuery(NOTEHANDLE hNote, BLOCKID item, char *retItemName,
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     m.calls.enter(STANDIN_CALL_NSFItemQuery);
+    if (Misused(m, "NSFItemQuery", "item name buffer length", itemNameBufferLength, kItemNameBufferLength)) {
+        return;
+    }
     std::string name;
     const Item *named = nullptr;
     size_t namedIndex = 0;
