@@ -9,8 +9,10 @@
 
 #include "AddinLibrary.h"
 #include "ExpectedFields.h"
+#include "HostArguments.h"
 #include "HostJournal.h"
 #include "MessageDecoder.h"
+#include "NoHostMisuse.h"
 #include "standin.h"
 
 #if defined(_WIN32)
@@ -42,12 +44,12 @@ struct World {
     NOTEHANDLE note(NOTEID id) const { return StandinAddNote(db, id); }
 };
 
-// Fires the event after a successful operation; 16- and 32-bit values and handles are
-// passed as unsigned, texts and structures as pointers, as the host passes them.
+// Fires the event after a successful operation, its arguments passed as the host passes
+// them: values and handles int-sized, texts and structures as pointers.
 template <typename... Arguments>
 void Fire(unsigned eventId, Arguments... arguments) {
     DWORD called = 0;
-    StandinFireEvent(&called, eventId, 0u, arguments...);
+    FireEvent(&called, eventId, 0u, arguments...);
     ASSERT_EQ(called, 1u) << "event " << eventId << " is not registered";
 }
 
@@ -238,8 +240,11 @@ protected:
         ASSERT_EQ(hookMain(reinterpret_cast<dbhookvec *>(StandinHookVector())), NOERROR);
         TakeHostJournal();
     }
-    // Registrations and the hook vector point into these copies, which are unloaded next.
-    void TearDown() override { StandinReset(); }
+    void TearDown() override {
+        ExpectNoHostMisuse();
+        // Registrations and the hook vector point into these copies, which are unloaded next.
+        StandinReset();
+    }
 
     // The one message sent, decoded.
     void expectOneMessageWith(const std::string &header, const Fields &expected) {

@@ -50,8 +50,23 @@ std::string Unescaped(const std::string &shown) {
     return bytes;
 }
 
+// "  MQ$KIVO: TEXT (N bytes)": the text as shown and its length in bytes. (Read by hand:
+// std::regex recurses per character and a message may be 65535 bytes long.)
+bool ReadPut(const std::string &line, std::string &shown, size_t &length) {
+    const std::string prefix = "  MQ$KIVO: ", suffix = " bytes)";
+    if (line.compare(0, prefix.size(), prefix) != 0 || line.size() < prefix.size() + suffix.size() ||
+        line.compare(line.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const size_t open = line.rfind(" (");
+    if (open == std::string::npos || open < prefix.size()) return false;
+    const std::string digits = line.substr(open + 2, line.size() - suffix.size() - open - 2);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    shown = line.substr(prefix.size(), open - prefix.size());
+    length = std::stoul(digits);
+    return true;
+}
+
 int Extract(int count, char **files) {
-    const std::regex put("^  MQ\\$KIVO: (.*) \\(([0-9]+) bytes\\)$");
     for (int i = 0; i < count; ++i) {
         std::ifstream input(files[i], std::ios::binary);
         if (!input) {
@@ -60,11 +75,11 @@ int Extract(int count, char **files) {
         }
         std::string line;
         for (int number = 1; std::getline(input, line); ++number) {
-            std::smatch match;
-            const std::string text = WithoutCarriageReturn(line);
-            if (!std::regex_match(text, match, put)) continue;
-            const std::string message = Unescaped(match[1]);
-            if (message.size() != std::stoul(match[2])) {
+            std::string shown;
+            size_t length = 0;
+            if (!ReadPut(WithoutCarriageReturn(line), shown, length)) continue;
+            const std::string message = Unescaped(shown);
+            if (message.size() != length) {
                 fprintf(stderr, "%s:%d: the message's escapes cannot be read back\n", files[i], number);
                 return 1;
             }
