@@ -94,7 +94,7 @@ bool LookUpNoteIds(DHANDLE hTable, IntList &ids) {
 
 bool LookUpTimeText(const TIMEDATE &time, TimeText &text) {
     WORD length = 0;
-    text.text[0] = '\0';
+    memset(text.text, 0, sizeof text.text);
     if (ConvertTIMEDATEToText(nullptr, nullptr, &time, text.text, kTimeTextLength, &length) !=
         NOERROR) {
         return false;

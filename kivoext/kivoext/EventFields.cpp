@@ -17,7 +17,8 @@ void AddTextListField(CEventParams &params, NOTEHANDLE hNote, const char *itemNa
         AddTextField(params, "");
         return;
     }
-    char entry[kTextListEntrySize];
+    // Zeroed once, so a host that reports more than it copied exposes no stack bytes.
+    char entry[kTextListEntrySize] = {};
     for (WORD index = 0; index < count; ++index) {
         WORD length = NSFItemGetTextListEntry(hNote, itemName, index, entry, kTextListEntryMaxLength);
         if (length > kTextListEntryMaxLength) length = kTextListEntryMaxLength;

@@ -89,6 +89,11 @@ struct Model {
     std::vector<HEMREGISTRATION> deregistrations;
     std::deque<JournalEntry> journal;
     std::vector<std::string> misuses;
+    // Added to every length a call reports; see StandinOverstateLengths.
+    WORD overstatedBy = 0;
+
+    // A length as the host reports it, with the overstatement if one is set.
+    WORD reported(size_t length) const;
 
     // A fresh handle of the kind. Handles are never reused while the process lives (short
     // of wrapping within a range), so a handle from before a reset stays unknown.

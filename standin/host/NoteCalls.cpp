@@ -159,7 +159,7 @@ STANDIN_API WORD NSFItemGetTextListEntry(NOTEHANDLE hNote, const char *itemName,
     static const std::string kNoEntry;
     const std::string &entry =
         item != nullptr && entryIndex < item->entries.size() ? item->entries[entryIndex] : kNoEntry;
-    return static_cast<WORD>(WriteUnterminated(retBuffer, maxLength, entry));
+    return m.reported(WriteUnterminated(retBuffer, maxLength, entry));
 }
 
 STANDIN_API STATUS NSFItemInfo(NOTEHANDLE hNote, const char *itemName, WORD nameLength,
@@ -206,7 +206,7 @@ STANDIN_API WORD NSFItemGetText(NOTEHANDLE hNote, const char *itemName, char *re
     if (note != nullptr && itemName != nullptr) {
         if (const Item *item = FindItem(*note, itemName)) text = ItemText(*item);
     }
-    return static_cast<WORD>(WriteTerminated(retBuffer, bufferLength, text));
+    return m.reported(WriteTerminated(retBuffer, bufferLength, text));
 }
 
 STANDIN_API void NSFItemQuery(NOTEHANDLE hNote, BLOCKID item, char *retItemName,
@@ -234,7 +234,7 @@ STANDIN_API void NSFItemQuery(NOTEHANDLE hNote, BLOCKID item, char *retItemName,
         }
     }
     WriteUnterminated(retItemName, itemNameBufferLength, name);
-    if (retItemNameLength != nullptr) *retItemNameLength = ClampToWord(name.size());
+    if (retItemNameLength != nullptr) *retItemNameLength = m.reported(name.size());
     if (retItemFlags != nullptr) *retItemFlags = 0;
     if (retDataType != nullptr) *retDataType = named == nullptr ? 0 : named->isList ? kTypeTextList : kTypeText;
     if (retValue != nullptr) *retValue = named == nullptr ? BLOCKID{0, 0} : ValueBlock(hNote, namedIndex);

@@ -47,6 +47,6 @@ STANDIN_API STATUS ConvertTIMEDATEToText(const void *intlFormat, const void *tex
     auto it = m.timeTexts.find({time->Innards[0], time->Innards[1]});
     const std::string text = it != m.timeTexts.end() ? it->second : DefaultTimeText(*time);
     const size_t n = WriteUnterminated(retText, textBufferLength, text);
-    if (retTextLength != nullptr) *retTextLength = static_cast<WORD>(n);
+    if (retTextLength != nullptr) *retTextLength = m.reported(n);
     return NOERROR;
 }

@@ -126,6 +126,10 @@ void StandinFailCall(StandinCall call, DWORD nth, STATUS status);
 /* The nth MQOpen from now on (0: every one) reports success but gives a zero handle. */
 void StandinZeroHandleOnOpen(DWORD nth);
 void StandinClearFaults(void);
+/* A host that breaks its promise on lengths: from now on ConvertTIMEDATEToText,
+   NSFItemGetTextListEntry, NSFItemGetText and NSFItemQuery report `extra` more than they
+   wrote (or than the name's length), as far as a WORD goes. 0 restores the promise. */
+void StandinOverstateLengths(WORD extra);
 
 /* ---- Misuses ----------------------------------------------------------------------- */
 

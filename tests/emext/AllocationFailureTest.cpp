@@ -89,4 +89,34 @@ TEST_F(AllocationFailureTest, CopyAndNoteOpenAreSentWholeOrNotAtAll) {
                        "[[event:5]];" + path + ",2310,4,CN=Admin/O=Org", 1);
 }
 
+TEST_F(AllocationFailureTest, MailToManyRecipientsIsSentWholeOrNotAtAll) {
+    const NOTEHANDLE note = StandinAddNote(StandinAddDatabase("mail.box", "CN=Router"), 1);
+    StandinSetTextItem(note, "From", "CN=Clerk/O=Org");
+    std::string sendTo;
+    for (int i = 0; i < 500; ++i) {
+        const std::string recipient = "CN=Recipient" + std::to_string(i) + "/O=Org";
+        StandinAddTextListEntry(note, "SendTo", recipient.c_str());
+        sendTo += (i > 0 ? "**" : "") + recipient;
+    }
+    StandinAddTextListEntry(note, "CopyTo", "CN=Audit/O=Org");
+    failEachAllocation([&] { return FireEvent(nullptr, 83, 0, note, 0u, 2u); },
+                       "[[event:83]];CN=Clerk/O=Org," + sendTo + ",CN=Audit/O=Org,2", 10);
+}
+
+// One event of each of the other late families: an item name, a search, an SMTP message.
+TEST_F(AllocationFailureTest, AttachmentSearchAndSmtpEventsAreSentWholeOrNotAtAll) {
+    const std::string path(250, 'p');
+    const DBHANDLE db = StandinAddDatabase(path.c_str(), "CN=Admin/O=Org");
+    const NOTEHANDLE note = StandinAddNote(db, 2310);
+    StandinSetItemAtBlock(note, 7, 3, "att1");
+    const DWORD found = 12;
+    failEachAllocation([&] { return FireEvent(nullptr, 131, 0, note, 7u, 3u, "c:\\a.pdf"); },
+                       "[[event:131]];" + path + ",2310,att1,c:\\a.pdf,CN=Admin/O=Org", 2);
+    failEachAllocation(
+        [&] { return FireEvent(nullptr, 13, 0, db, 0u, 0u, "invoice", 0u, 50u, 0u, &found); },
+        "[[event:13]];" + path + ",invoice,0,50,12,CN=Admin/O=Org", 2);
+    failEachAllocation([&] { return FireEvent(nullptr, 226, 0, 17u, note, "queued", 9u); },
+                       "[[event:226]];17," + path + ",2310,queued,9,CN=Admin/O=Org", 2);
+}
+
 }  // namespace

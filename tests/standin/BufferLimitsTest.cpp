@@ -111,3 +111,28 @@ TEST_F(BufferLimits, NullOutputsAreNotWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BufferLimits, OverstatedLengthsAreReportedButNeverWritten) {
+    const NOTEHANDLE note = StandinAddNote(StandinAddDatabase("a.nsf", "u"), 1);
+    StandinAddTextListEntry(note, "SendTo", "alice");
+    StandinSetTextItem(note, "From", "x@y");
+    StandinSetItemAtBlock(note, 1, 2, "att1");
+    StandinOverstateLengths(5);
+    char buffer[300];
+    EXPECT_EQ(NSFItemGetTextListEntry(note, "SendTo", 0, buffer, 255), 10);
+    EXPECT_EQ(NSFItemGetText(note, "From", buffer, 259), 8);
+    WORD length = 0;
+    NSFItemQuery(note, BLOCKID{1, 2}, buffer, 32, &length, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(length, 9);
+    const TIMEDATE t{{1, 2}};
+    ASSERT_EQ(ConvertTIMEDATEToText(nullptr, nullptr, &t, buffer, 80, &length), 0);
+    EXPECT_EQ(length, 25);  // "TD:00000001:00000002" and 5
+    StandinOverstateLengths(0xFFFF);
+    EXPECT_EQ(NSFItemGetTextListEntry(note, "SendTo", 0, buffer, 255), 0xFFFF);
+    StandinOverstateLengths(0);
+    EXPECT_EQ(NSFItemGetTextListEntry(note, "SendTo", 0, buffer, 255), 5);
+}
+
+}  // namespace
