@@ -8,14 +8,14 @@ namespace {
 using K = FieldKind;
 
 // Fields that many events share.
-const FieldSpec kPath{"path", K::Text, "canonical path of the database"};
-const FieldSpec kUser{"user", K::Text, "user name of the database"};
-const FieldSpec kSecondPath{"secondPath", K::Text, "canonical path of the second database"};
-const FieldSpec kNoteId{"noteId", K::Int32, "ID of the note"};
+const FieldDefinition kPath{"path", K::Text, "canonical path of the database"};
+const FieldDefinition kUser{"user", K::Text, "user name of the database"};
+const FieldDefinition kSecondPath{"secondPath", K::Text, "canonical path of the second database"};
+const FieldDefinition kNoteId{"noteId", K::Int32, "ID of the note"};
 
-FieldSpec Int(const char *name, const char *meaning) { return {name, K::Int32, meaning}; }
-FieldSpec Word(const char *name, const char *meaning) { return {name, K::Uint16, meaning}; }
-FieldSpec Safe(const char *name, const char *meaning) { return {name, K::SafeText, meaning}; }
+FieldDefinition Int(const char *name, const char *meaning) { return {name, K::Int32, meaning}; }
+FieldDefinition Word(const char *name, const char *meaning) { return {name, K::Uint16, meaning}; }
+FieldDefinition Safe(const char *name, const char *meaning) { return {name, K::SafeText, meaning}; }
 
 // Refusals that many events share.
 const char kDbZero[] = "the database handle (argument 1) is 0";
@@ -25,7 +25,7 @@ const char kNoteLookupFails[] = "the path or the user of the note's database can
 const char kSecondZero[] = "the second database handle is 0";
 const char kSecondLookupFails[] = "the path of the second database cannot be looked up";
 
-MessageContract Event(unsigned id, const char *operation, std::vector<FieldSpec> fields,
+MessageContract Event(unsigned id, const char *operation, std::vector<FieldDefinition> fields,
                       std::vector<std::string> refusals, const char *example) {
     return {Header::Event, id, operation, std::move(fields), std::move(refusals), example};
 }
@@ -67,7 +67,7 @@ MessageContract NoteLock(unsigned id, const char *operation) {
                  ("[[event:" + std::to_string(id) + "]];apps\\orders.nsf,2310,1,CN=Admin/O=Org").c_str());
 }
 
-MessageContract HookEvent(unsigned code, const char *callback, FieldSpec flags, const char *example) {
+MessageContract HookEvent(unsigned code, const char *callback, FieldDefinition flags, const char *example) {
     return {Header::HookEvent,
             code,
             callback,

@@ -23,7 +23,7 @@ struct FieldValue {
 };
 
 struct DecodedField {
-    const FieldSpec *spec;
+    const FieldDefinition *definition;
     FieldValue value;
 };
 

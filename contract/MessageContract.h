@@ -28,7 +28,7 @@ enum class FieldKind {
     Hex16,     // the same for a 16-bit value
 };
 
-struct FieldSpec {
+struct FieldDefinition {
     std::string name;
     FieldKind kind;
     // What the field holds, in a few words, for the reference.
@@ -41,7 +41,7 @@ struct MessageContract {
     unsigned code;
     // The host operation (for hook events, the add-in callback the host calls).
     std::string operation;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDefinition> fields;
     // When the add-in sends nothing for a successful operation; empty: it always sends.
     std::vector<std::string> refusals;
     // A message of this kind with made-up values.

@@ -65,7 +65,7 @@ std::string Describe(const MessageContract &contract) {
 // in its own form.
 class Readings {
 public:
-    Readings(const std::vector<FieldSpec> &fields, const std::vector<std::string_view> &pieces)
+    Readings(const std::vector<FieldDefinition> &fields, const std::vector<std::string_view> &pieces)
         : fields_(fields), pieces_(pieces), fits_(fields.size(), std::vector<bool>(pieces.size())),
           ways_(fields.size() + 1, std::vector<int>(pieces.size() + 1, 0)) {
         const size_t fieldCount = fields.size(), pieceCount = pieces.size();
@@ -137,7 +137,7 @@ public:
 private:
     static int Capped(int n) { return n > 2 ? 2 : n; }
 
-    const std::vector<FieldSpec> &fields_;
+    const std::vector<FieldDefinition> &fields_;
     const std::vector<std::string_view> &pieces_;
     std::vector<std::vector<bool>> fits_;
     std::vector<std::vector<int>> ways_;
@@ -155,11 +155,11 @@ std::string Join(const std::vector<std::string> &names) {
 // Why no reading fits: the first field that is not in its form when the extra pieces, if
 // any, go to the first text.
 std::string FirstMisfit(const MessageContract &contract, const std::vector<std::string_view> &pieces) {
-    const std::vector<FieldSpec> &fields = contract.fields;
+    const std::vector<FieldDefinition> &fields = contract.fields;
     const size_t extra = pieces.size() - fields.size();
     size_t p = 0;
     bool extraPlaced = false;
-    for (const FieldSpec &field : fields) {
+    for (const FieldDefinition &field : fields) {
         size_t taken = 1;
         if (IsFreeText(field.kind) && !extraPlaced) {
             taken += extra;
@@ -175,7 +175,7 @@ std::string FirstMisfit(const MessageContract &contract, const std::vector<std::
 }
 
 DecodeResult DecodeFields(const MessageContract &contract, std::string_view body) {
-    const std::vector<FieldSpec> &fields = contract.fields;
+    const std::vector<FieldDefinition> &fields = contract.fields;
     DecodeResult result;
     result.message.contract = &contract;
     if (fields.empty()) {
@@ -187,7 +187,7 @@ DecodeResult DecodeFields(const MessageContract &contract, std::string_view body
 
     const std::vector<std::string_view> pieces = SplitAtCommas(body);
     size_t texts = 0;
-    for (const FieldSpec &field : fields) texts += IsFreeText(field.kind) ? 1 : 0;
+    for (const FieldDefinition &field : fields) texts += IsFreeText(field.kind) ? 1 : 0;
     if (pieces.size() < fields.size() || (pieces.size() > fields.size() && texts == 0))
         return Failure(DecodeErrorKind::WrongFieldCount,
                        Describe(contract) + " has " + Plural(fields.size(), "field") + ", the message " +

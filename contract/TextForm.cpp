@@ -15,7 +15,7 @@ std::string Hex(int64_t value) {
 
 std::string ValueText(const DecodedField &field) {
     const FieldValue &value = field.value;
-    switch (field.spec->kind) {
+    switch (field.definition->kind) {
     case FieldKind::Int32:
     case FieldKind::Uint16: return std::to_string(value.number);
     case FieldKind::Hex32:
@@ -53,12 +53,12 @@ std::string MessageTitle(const MessageContract &contract) {
 std::vector<std::string> FieldLines(const DecodedMessage &message) {
     size_t width = 0;
     for (const DecodedField &field : message.fields)
-        if (field.spec->name.size() > width) width = field.spec->name.size();
+        if (field.definition->name.size() > width) width = field.definition->name.size();
     std::vector<std::string> lines;
     for (const DecodedField &field : message.fields) {
-        std::string line = field.spec->name + ":";
+        std::string line = field.definition->name + ":";
         const std::string value = ValueText(field);
-        if (!value.empty()) line += std::string(width - field.spec->name.size() + 1, ' ') + value;
+        if (!value.empty()) line += std::string(width - field.definition->name.size() + 1, ' ') + value;
         lines.push_back(line);
     }
     return lines;

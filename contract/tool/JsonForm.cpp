@@ -11,7 +11,7 @@ using Json = nlohmann::ordered_json;
 
 Json FieldJson(const DecodedField &field) {
     const FieldValue &value = field.value;
-    switch (field.spec->kind) {
+    switch (field.definition->kind) {
     case FieldKind::Int32:
     case FieldKind::Uint16:
     case FieldKind::Hex32:
@@ -30,7 +30,7 @@ Json FieldJson(const DecodedField &field) {
 std::string JsonLine(const DecodedMessage &message) {
     const MessageContract &contract = *message.contract;
     Json fields = Json::object();
-    for (const DecodedField &field : message.fields) fields[field.spec->name] = FieldJson(field);
+    for (const DecodedField &field : message.fields) fields[field.definition->name] = FieldJson(field);
     Json object;
     object[contract.header == Header::Event ? "event" : "dbhookevent"] = contract.code;
     object["operation"] = contract.operation;

@@ -118,7 +118,7 @@ std::string SingleTextEvents() {
     std::string list;
     for (const MessageContract &contract : AllContracts()) {
         size_t texts = 0;
-        for (const FieldSpec &field : contract.fields) texts += IsFreeText(field.kind) ? 1 : 0;
+        for (const FieldDefinition &field : contract.fields) texts += IsFreeText(field.kind) ? 1 : 0;
         if (contract.header != Header::Event || texts > 1) continue;
         list += (list.empty() ? "events " : ", ") + std::to_string(contract.code);
     }
@@ -149,7 +149,7 @@ std::string Anchor(const MessageContract &contract) {
 std::string FieldNames(const MessageContract &contract) {
     if (contract.fields.empty()) return "(none)";
     std::string names;
-    for (const FieldSpec &field : contract.fields) names += (names.empty() ? "" : ", ") + field.name;
+    for (const FieldDefinition &field : contract.fields) names += (names.empty() ? "" : ", ") + field.name;
     return names;
 }
 
@@ -168,7 +168,7 @@ std::string Section(const MessageContract &contract) {
     } else {
         text += "| # | field | kind | holds |\n|---|---|---|---|\n";
         int position = 1;
-        for (const FieldSpec &field : contract.fields)
+        for (const FieldDefinition &field : contract.fields)
             text += "| " + std::to_string(position++) + " | `" + field.name + "` | " + KindName(field.kind) +
                     " | " + field.meaning + " |\n";
         text += "\n";

@@ -18,7 +18,7 @@ using Fields = std::vector<std::pair<std::string, Value>>;
 
 inline Value ValueOf(const contract::DecodedField &field) {
     const contract::FieldValue &v = field.value;
-    switch (field.spec->kind) {
+    switch (field.definition->kind) {
     case contract::FieldKind::Flag: return v.flag;
     case contract::FieldKind::Text:
     case contract::FieldKind::SafeText: return v.text;
@@ -30,7 +30,7 @@ inline Value ValueOf(const contract::DecodedField &field) {
 
 inline Fields FieldsOf(const contract::DecodedMessage &message) {
     Fields fields;
-    for (const contract::DecodedField &field : message.fields) fields.emplace_back(field.spec->name, ValueOf(field));
+    for (const contract::DecodedField &field : message.fields) fields.emplace_back(field.definition->name, ValueOf(field));
     return fields;
 }
 

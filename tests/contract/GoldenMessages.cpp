@@ -99,10 +99,10 @@ std::string Encoded(const Json &decoded) {
     std::string message = contract::HeaderPrefix(header) + std::to_string(code) + "]];";
     const Json &fields = decoded.at("fields");
     bool first = true;
-    for (const contract::FieldSpec &spec : found->fields) {
-        const Json &value = fields.at(spec.name);
+    for (const contract::FieldDefinition &field : found->fields) {
+        const Json &value = fields.at(field.name);
         std::string text;
-        switch (spec.kind) {
+        switch (field.kind) {
         case contract::FieldKind::Hex32:
         case contract::FieldKind::Hex16: {
             char hex[16];
