@@ -80,11 +80,12 @@ used by `kivo-decode`) reads such a message by the kinds of the fields: in a rea
 text takes one or more neighbouring comma-separated pieces and every other field exactly one
 piece in its own form. It decodes the message when exactly one reading fits, and otherwise
 reports it as ambiguous and names the texts that could hold the extra commas, rather than
-guessing. So:
+guessing. A message whose one reading has a number, flag or ID list out of its form is
+refused as a bad value. So:
 
-- a message with exactly as many pieces as its event has fields always decodes;
-- an event with at most one text always decodes, its other fields taken by count from both
-  ends: @SINGLE_TEXT_EVENTS@;
+- a message with exactly as many pieces as its event has fields has one reading;
+- so has every message of an event with at most one text, its other fields taken by count
+  from both ends: @SINGLE_TEXT_EVENTS@;
 - with two or more texts it decodes when the fields between them settle where the commas
   belong (`[[event:5]];apps\a,b.nsf,2310,0,CN=Admin/O=Org` has only one reading), and is
   ambiguous when they do not (`[[event:2]];apps\a,b.nsf,CN=Admin/O=Org` could be the path
