@@ -20,7 +20,7 @@ for preset in linux windows; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
-  package_dir="build/${preset}/release"
+  package_dir="$PWD/build/${preset}/release"
   rm -rf "$package_dir"
   cpack --preset "$preset" -B "$package_dir"
   find "$package_dir" -maxdepth 1 -type f -name 'kivo-addins-*' -exec cp {} dist/ \;
