@@ -2,7 +2,8 @@
 #                SOURCES ... [LIBS ...])
 # Builds one add-in the way it ships: no exceptions, no RTTI, hidden symbols, and exactly
 # the exports named in the list file (one name a line, in ordinal order). On Linux it needs
-# only libnotes.so and libc.so.6 at run time and carries no run path; on Windows it is
+# only libnotes.so and libc.so.6 at run time, carries no run path and binds its own
+# functions to itself; on Windows it is
 # n<name>.dll, exports by name with the list's ordinals, and imports only nNOTES.dll (by
 # name), KERNEL32.dll and msvcrt.dll. It carries the project's version (version.cmake); the
 # description is what a DLL's properties show for it.
@@ -45,8 +46,11 @@ function(kivo_add_addin target)
     string(APPEND map "  local:\n    *;\n};\n")
     set(map_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
     file(WRITE ${map_file} "${map}")
+    # Every reference from inside the add-in to its own functions binds to its own
+    # definition: other add-ins in the server export the same names (EMHandlerProc above
+    # all), and one loaded earlier with global symbols must not take our registrations.
     target_link_options(${target} PRIVATE -Wl,--version-script=${map_file} -Wl,--as-needed
-                        -static-libgcc)
+                        -Wl,-Bsymbolic-functions -static-libgcc)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map_file})
     kivo_addin_version(${target} ${A_OUTPUT_NAME} lib${A_OUTPUT_NAME}.so "${A_DESCRIPTION}")
     if(NOT KIVO_SANITIZE)

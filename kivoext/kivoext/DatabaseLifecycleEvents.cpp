@@ -1,32 +1,74 @@
 // Database lifecycle events: creation, deletion, compaction, renaming, extended opens and
-// the deletion of a set of notes.
-// Not read yet: until their fields are written, these events are refused.
+// the deletion of a set of notes. All but the last carry the database's name as a text and
+// look nothing up.
+#include "ArgumentReader.h"
+#include "DatabaseLookup.h"
+#include "EventFields.h"
+#include "IntList.h"
 #include "ParamExtractor.h"
 
-BOOL getParamNSFDbCreate(CEventParams &, EMRECORD *) {
-    return FALSE;
+BOOL getParamNSFDbCreate(CEventParams &params, EMRECORD *record) {
+    ArgumentReader args(record);
+    const char *path = args.text();
+    if (path == nullptr) return FALSE;
+    const WORD value = args.value16();
+    const DWORD flag = args.flagValue();
+    AddTextField(params, path);
+    AddIntegerField(params, value);
+    AddFlagField(params, flag);
+    return TRUE;
 }
 
-BOOL getParamNSFDbDelete(CEventParams &, EMRECORD *) {
-    return FALSE;
+BOOL getParamNSFDbDelete(CEventParams &params, EMRECORD *record) {
+    ArgumentReader args(record);
+    const char *path = args.text();
+    if (path == nullptr) return FALSE;
+    AddTextField(params, path);
+    return TRUE;
 }
 
-BOOL getParamNSFDbCompact(CEventParams &, EMRECORD *) {
-    return FALSE;
+BOOL getParamNSFDbCompact(CEventParams &params, EMRECORD *record) {
+    ArgumentReader args(record);
+    const char *path = args.text();
+    const WORD value = args.value16();
+    const void *pair = args.pairPointer();
+    AddSafeTextField(params, path);
+    AddIntegerField(params, value);
+    AddPairFields(params, pair);
+    return TRUE;
 }
 
-BOOL getParamNSFDbCompactExtended(CEventParams &, EMRECORD *) {
-    return FALSE;
+// Read and sent exactly as a compaction, its second argument cut to 16 bits as there.
+BOOL getParamNSFDbCompactExtended(CEventParams &params, EMRECORD *record) {
+    return getParamNSFDbCompact(params, record);
 }
 
-BOOL getParamNSFDbDeleteNotes(CEventParams &, EMRECORD *) {
-    return FALSE;
+BOOL getParamNSFDbDeleteNotes(CEventParams &params, EMRECORD *record) {
+    ArgumentReader args(record);
+    DatabaseLookup database;
+    if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
+    IntList noteIds;
+    if (!LookUpNoteIds(args.idTableHandle(), noteIds)) return FALSE;
+    AddDatabasePath(params, database);
+    AddIdListField(params, noteIds);
+    AddDatabaseUser(params, database);
+    return TRUE;
 }
 
-BOOL getParamNSFDbRename(CEventParams &, EMRECORD *) {
-    return FALSE;
+BOOL getParamNSFDbRename(CEventParams &params, EMRECORD *record) {
+    ArgumentReader args(record);
+    const char *oldPath = args.text();
+    const char *newPath = args.text();
+    AddSafeTextField(params, oldPath);
+    AddSafeTextField(params, newPath);
+    return TRUE;
 }
 
-BOOL getParamNSFDbOpenExtended(CEventParams &, EMRECORD *) {
-    return FALSE;
+BOOL getParamNSFDbOpenExtended(CEventParams &params, EMRECORD *record) {
+    ArgumentReader args(record);
+    const char *path = args.text();
+    const WORD value = args.value16();
+    AddSafeTextField(params, path);
+    AddIntegerField(params, value);
+    return TRUE;
 }

@@ -1,14 +1,24 @@
-// Turns host handles into what an event reports: a database's canonical path and user
-// name, a note's database and a note's ID. Results live in buffers local to the caller.
+// Turns what an event's arguments name into what it reports, through the host: a
+// database's canonical path and user name, a note's database and note ID, the IDs of an ID
+// table, the text of a time, the name of an item and a mail's sender. Results live in
+// storage local to the caller.
 #ifndef KIVO_KIVOEXT_DATABASELOOKUP_H
 #define KIVO_KIVOEXT_DATABASELOOKUP_H
 
 #include <stddef.h>
 
+#include "ArgumentReader.h"
+#include "IntList.h"
 #include "notesapi.h"
 
 constexpr size_t kDatabasePathSize = 256;
 constexpr size_t kDatabaseUserSize = 256;
+// The longest time text the host is asked for, without its terminator.
+constexpr WORD kTimeTextLength = 80;
+// The longest item name reported, without its terminator.
+constexpr WORD kItemNameLength = 32;
+// The sender buffer, terminator included, as the host is given it.
+constexpr WORD kSenderSize = 259;
 
 // A database reported with its path and its user.
 struct DatabaseLookup {
@@ -21,6 +31,24 @@ struct DatabasePath {
     char path[kDatabasePathSize];
 };
 
+// A note reported by its database's path and user, and its note ID.
+struct NoteLookup {
+    DatabaseLookup database;
+    NOTEID noteId;
+};
+
+struct TimeText {
+    char text[kTimeTextLength + 1];
+};
+
+struct ItemName {
+    char text[kItemNameLength + 1];
+};
+
+struct Sender {
+    char text[kSenderSize];
+};
+
 // False for a zero handle or when the path or the user cannot be had.
 bool LookUpDatabase(DBHANDLE hDb, DatabaseLookup &database);
 // The same without the test for zero, for a note's database passed on as the host gave it.
@@ -29,9 +57,33 @@ bool LookUpDatabaseAsGiven(DBHANDLE hDb, DatabaseLookup &database);
 bool LookUpSecondPath(DBHANDLE hDb, DatabasePath &database);
 // A zero handle gives the empty path; otherwise as LookUpSecondPath.
 bool LookUpOptionalSecondPath(DBHANDLE hDb, DatabasePath &database);
+// Reads a database handle and looks it up, then, only if that succeeded, reads the next
+// argument as a second database handle and looks up its path.
+bool LookUpDatabaseAndSecondPath(ArgumentReader &args, DatabaseLookup &database,
+                                 DatabasePath &second);
 
 // The note's database handle and its note ID; 0 when the host fills in nothing.
 DBHANDLE NoteDatabase(NOTEHANDLE hNote);
 NOTEID NoteId(NOTEHANDLE hNote);
+// For a non-zero note handle: its database, looked up as the host gives it, then its ID,
+// which is not tested.
+bool LookUpNote(NOTEHANDLE hNote, NoteLookup &note);
+
+// The IDs of an ID table in scan order, in a list sized once from the count the host
+// reports: an entry the scan does not reach stays 0 and IDs past the count are dropped.
+// False when the list's memory cannot be had, or when that many IDs could never travel in
+// one message (the delivery would drop it whole).
+bool LookUpNoteIds(DHANDLE hTable, IntList &ids);
+
+// The host's text of a time with its default settings and format; false when the host
+// cannot convert it.
+bool LookUpTimeText(const TIMEDATE &time, TimeText &text);
+
+// The name of the item at the block id, as the host reports it, cut to its first 32 bytes;
+// empty when the host names none. Never fails.
+void LookUpItemName(NOTEHANDLE hNote, BLOCKID item, ItemName &name);
+
+// The text of the note's item "From"; false when the note has no such item.
+bool LookUpSender(NOTEHANDLE hNote, Sender &sender);
 
 #endif

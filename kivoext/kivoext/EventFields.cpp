@@ -1,6 +1,8 @@
-// Text-list fields: each entry is read into a buffer of its own and ended at the length
-// the host reports, never past the buffer.
+// Fields read through the host: values behind a pointer, and text lists, each entry read
+// into a buffer of its own and ended at the length the host reports, never past the buffer.
 #include "EventFields.h"
+
+#include <string.h>
 
 namespace {
 
@@ -15,11 +17,22 @@ void AddTextListField(CEventParams &params, NOTEHANDLE hNote, const char *itemNa
         AddTextField(params, "");
         return;
     }
-    char entry[kTextListEntrySize];
+    // Zeroed once, so a host that reports more than it copied exposes no stack bytes.
+    char entry[kTextListEntrySize] = {};
     for (WORD index = 0; index < count; ++index) {
         WORD length = NSFItemGetTextListEntry(hNote, itemName, index, entry, kTextListEntryMaxLength);
         if (length > kTextListEntryMaxLength) length = kTextListEntryMaxLength;
         entry[length] = '\0';
         params.addStringParam(entry, index > 0);
+    }
+}
+
+void AddPointedIntegers(CEventParams &params, const void *values, size_t count) {
+    const unsigned char *bytes = static_cast<const unsigned char *>(values);
+    for (size_t i = 0; i < count; ++i) {
+        DWORD value = 0;
+        // The host's structure may sit at any address: read its bytes, not a DWORD lvalue.
+        if (bytes != nullptr) memcpy(&value, bytes + i * sizeof value, sizeof value);
+        AddIntegerField(params, value);
     }
 }

@@ -1,5 +1,6 @@
 // The kinds of field an extractor appends to its event message, each one call on the
-// builder: integers, texts, flags, text lists of a note's item and ID lists.
+// builder: integers, texts, flags, values behind a host pointer, text lists of a note's
+// item and ID lists.
 #ifndef KIVO_KIVOEXT_EVENTFIELDS_H
 #define KIVO_KIVOEXT_EVENTFIELDS_H
 
@@ -44,6 +45,39 @@ inline void AddDatabaseUser(CEventParams &params, const DatabaseLookup &database
 
 inline void AddSecondDatabasePath(CEventParams &params, const DatabasePath &database) {
     AddTextField(params, database.path);
+}
+
+inline void AddNoteId(CEventParams &params, NOTEID noteId) {
+    AddIntegerField(params, noteId);
+}
+
+inline void AddTimeText(CEventParams &params, const TimeText &time) {
+    AddTextField(params, time.text);
+}
+
+inline void AddItemName(CEventParams &params, const ItemName &name) {
+    AddTextField(params, name.text);
+}
+
+inline void AddSender(CEventParams &params, const Sender &sender) {
+    AddTextField(params, sender.text);
+}
+
+// One integer field for each of `count` consecutive 32-bit values at `values`, in memory
+// order; `count` fields of 0 for a null pointer.
+void AddPointedIntegers(CEventParams &params, const void *values, size_t count);
+
+inline void AddPairFields(CEventParams &params, const void *pair) {
+    AddPointedIntegers(params, pair, 2);
+}
+inline void AddUnidWords(CEventParams &params, const void *unid) {
+    AddPointedIntegers(params, unid, sizeof(UNID) / sizeof(DWORD));
+}
+inline void AddPointedValue(CEventParams &params, const void *value) {
+    AddPointedIntegers(params, value, 1);
+}
+inline void AddFourValues(CEventParams &params, const void *values) {
+    AddPointedIntegers(params, values, 4);
 }
 
 // The entries of a note's text-list item joined by "**" into one field; empty when the

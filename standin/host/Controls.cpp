@@ -30,6 +30,12 @@ STANDIN_API void StandinZeroHandleOnOpen(DWORD nth) {
     m.calls.zeroHandleOnOpen(nth);
 }
 
+STANDIN_API void StandinOverstateLengths(WORD extra) {
+    Model &m = TheModel();
+    ModelLock lock(m.mutex);
+    m.overstatedBy = extra;
+}
+
 STANDIN_API void StandinClearFaults(void) {
     Model &m = TheModel();
     ModelLock lock(m.mutex);

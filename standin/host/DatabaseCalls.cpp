@@ -1,6 +1,7 @@
 // Databases: their paths and user names, and the controls that create them.
 #include <cstring>
 
+#include "CallContract.h"
 #include "HostModel.h"
 #include "StandinExport.h"
 #include "StrictBuffer.h"
@@ -39,11 +40,18 @@ STANDIN_API STATUS NSFDbPathGet(DBHANDLE hDb, char *retCanonicalPath, char *retE
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     if (STATUS fault = m.calls.enter(STANDIN_CALL_NSFDbPathGet)) return fault;
+    if (retCanonicalPath == nullptr) {
+        RecordMisuse(m, "NSFDbPathGet", "no canonical-path buffer");
+        return STANDIN_ERR_MISUSE;
+    }
+    if (retExpandedPath != nullptr) {
+        RecordMisuse(m, "NSFDbPathGet", "an expanded-path buffer, where the add-ins pass none");
+        return STANDIN_ERR_MISUSE;
+    }
     auto it = m.databases.find(hDb);
     if (it == m.databases.end()) return STANDIN_ERR_BAD_HANDLE;
     if (it->second.pathStatus != 0) return it->second.pathStatus;
     WriteTerminated(retCanonicalPath, kPathBufferSize, it->second.path);
-    WriteTerminated(retExpandedPath, kPathBufferSize, it->second.path);
     return NOERROR;
 }
 
@@ -51,6 +59,9 @@ STANDIN_API STATUS NSFDbUserNameGet(DBHANDLE hDb, char *retUserName, WORD buffer
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     if (STATUS fault = m.calls.enter(STANDIN_CALL_NSFDbUserNameGet)) return fault;
+    if (Misused(m, "NSFDbUserNameGet", "buffer length", bufferLength, kUserNameBufferLength)) {
+        return STANDIN_ERR_MISUSE;
+    }
     auto it = m.databases.find(hDb);
     if (it == m.databases.end()) return STANDIN_ERR_BAD_HANDLE;
     if (it->second.userStatus != 0) return it->second.userStatus;

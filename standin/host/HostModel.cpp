@@ -28,6 +28,13 @@ void Model::clear() {
     registrations.clear();
     deregistrations.clear();
     journal.clear();
+    misuses.clear();
+    overstatedBy = 0;
+}
+
+WORD Model::reported(size_t length) const {
+    const size_t n = length + overstatedBy;
+    return static_cast<WORD>(n > 0xFFFF ? 0xFFFF : n);
 }
 
 Model &TheModel() {

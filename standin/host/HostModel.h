@@ -42,6 +42,8 @@ struct IdTable {
     bool hasReportedCount = false;
     DWORD reportedCount = 0;
     size_t scanPosition = 0;
+    // A scan begins with the first-call flag TRUE; until then FALSE is a misuse.
+    bool scanStarted = false;
 };
 
 struct Queue {
@@ -86,6 +88,12 @@ struct Model {
     std::vector<Registration> registrations;
     std::vector<HEMREGISTRATION> deregistrations;
     std::deque<JournalEntry> journal;
+    std::vector<std::string> misuses;
+    // Added to every length a call reports; see StandinOverstateLengths.
+    WORD overstatedBy = 0;
+
+    // A length as the host reports it, with the overstatement if one is set.
+    WORD reported(size_t length) const;
 
     // A fresh handle of the kind. Handles are never reused while the process lives (short
     // of wrapping within a range), so a handle from before a reset stays unknown.

@@ -1,4 +1,5 @@
 // ID tables: their count and their scan, and the controls that build them.
+#include "CallContract.h"
 #include "HostModel.h"
 #include "StandinExport.h"
 
@@ -39,7 +40,13 @@ STANDIN_API BOOL IDScan(DHANDLE hTable, BOOL first, DWORD *retId) {
     auto it = m.idTables.find(hTable);
     if (it == m.idTables.end()) return FALSE;
     IdTable &table = it->second;
-    if (first) table.scanPosition = 0;
+    if (first) {
+        table.scanStarted = true;
+        table.scanPosition = 0;
+    } else if (!table.scanStarted) {
+        RecordMisuse(m, "IDScan", "the first call of a scan with the first-call flag FALSE");
+        return FALSE;
+    }
     if (table.scanPosition >= table.ids.size()) return FALSE;
     const NOTEID id = table.ids[table.scanPosition++];
     if (retId != nullptr) *retId = id;

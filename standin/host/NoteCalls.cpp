@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "CallContract.h"
 #include "HostModel.h"
 #include "StandinExport.h"
 #include "StrictBuffer.h"
@@ -151,11 +152,14 @@ STANDIN_API WORD NSFItemGetTextListEntry(NOTEHANDLE hNote, const char *itemName,
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     m.calls.enter(STANDIN_CALL_NSFItemGetTextListEntry);
+    if (Misused(m, "NSFItemGetTextListEntry", "maximum length", maxLength, kTextListEntryMaxLength)) {
+        return 0;
+    }
     const Item *item = FindListItem(m, hNote, itemName);
     static const std::string kNoEntry;
     const std::string &entry =
         item != nullptr && entryIndex < item->entries.size() ? item->entries[entryIndex] : kNoEntry;
-    return static_cast<WORD>(WriteUnterminated(retBuffer, maxLength, entry));
+    return m.reported(WriteUnterminated(retBuffer, maxLength, entry));
 }
 
 STANDIN_API STATUS NSFItemInfo(NOTEHANDLE hNote, const char *itemName, WORD nameLength,
@@ -196,12 +200,13 @@ STANDIN_API WORD NSFItemGetText(NOTEHANDLE hNote, const char *itemName, char *re
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     m.calls.enter(STANDIN_CALL_NSFItemGetText);
+    if (Misused(m, "NSFItemGetText", "buffer length", bufferLength, kItemTextBufferLength)) return 0;
     std::string text;
     Note *note = FindNote(m, hNote);
     if (note != nullptr && itemName != nullptr) {
         if (const Item *item = FindItem(*note, itemName)) text = ItemText(*item);
     }
-    return static_cast<WORD>(WriteTerminated(retBuffer, bufferLength, text));
+    return m.reported(WriteTerminated(retBuffer, bufferLength, text));
 }
 
 STANDIN_API void NSFItemQuery(NOTEHANDLE hNote, BLOCKID item, char *retItemName,
@@ -211,6 +216,9 @@ STANDIN_API void NSFItemQuery(NOTEHANDLE hNote, BLOCKID item, char *retItemName,
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     m.calls.enter(STANDIN_CALL_NSFItemQuery);
+    if (Misused(m, "NSFItemQuery", "item name buffer length", itemNameBufferLength, kItemNameBufferLength)) {
+        return;
+    }
     std::string name;
     const Item *named = nullptr;
     size_t namedIndex = 0;
@@ -226,7 +234,7 @@ STANDIN_API void NSFItemQuery(NOTEHANDLE hNote, BLOCKID item, char *retItemName,
         }
     }
     WriteUnterminated(retItemName, itemNameBufferLength, name);
-    if (retItemNameLength != nullptr) *retItemNameLength = ClampToWord(name.size());
+    if (retItemNameLength != nullptr) *retItemNameLength = m.reported(name.size());
     if (retItemFlags != nullptr) *retItemFlags = 0;
     if (retDataType != nullptr) *retDataType = named == nullptr ? 0 : named->isList ? kTypeTextList : kTypeText;
     if (retValue != nullptr) *retValue = named == nullptr ? BLOCKID{0, 0} : ValueBlock(hNote, namedIndex);

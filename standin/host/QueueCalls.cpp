@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CallContract.h"
 #include "HostModel.h"
 #include "StandinExport.h"
 
@@ -57,10 +58,11 @@ STANDIN_API DWORD StandinOpenQueueHandles(void) {
 }
 
 STANDIN_API STATUS MQOpen(const char *queueName, DWORD options, MQHANDLE *retQueue) {
-    (void)options;  // accepted whatever they are
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     if (STATUS fault = m.calls.enter(STANDIN_CALL_MQOpen)) return fault;
+    // Other options would create the queue, which is its reader's to do.
+    if (Misused(m, "MQOpen", "options", options, kQueueOptions)) return STANDIN_ERR_MISUSE;
     if (m.calls.zeroHandleOnThisOpen()) {
         if (retQueue != nullptr) *retQueue = 0;
         return NOERROR;
@@ -80,11 +82,15 @@ STANDIN_API STATUS MQOpen(const char *queueName, DWORD options, MQHANDLE *retQue
 
 STANDIN_API STATUS MQPut(MQHANDLE queue, WORD priority, const char *buffer, WORD length,
                          DWORD timeout) {
-    (void)priority;  // one priority for all: messages stay in put order
-    (void)timeout;
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     if (STATUS fault = m.calls.enter(STANDIN_CALL_MQPut)) return fault;
+    // One priority for all, so messages stay in put order; a timeout would let a full
+    // queue stall the server's thread.
+    if (Misused(m, "MQPut", "priority", priority, kPutPriority) ||
+        Misused(m, "MQPut", "timeout", timeout, kPutTimeout)) {
+        return STANDIN_ERR_MISUSE;
+    }
     auto it = m.openQueues.find(queue);
     if (it == m.openQueues.end()) return STANDIN_ERR_BAD_HANDLE;
     Queue &q = *it->second;
@@ -98,9 +104,9 @@ STANDIN_API STATUS MQPut(MQHANDLE queue, WORD priority, const char *buffer, WORD
 }
 
 STANDIN_API STATUS MQClose(MQHANDLE queue, DWORD options) {
-    (void)options;
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     if (STATUS fault = m.calls.enter(STANDIN_CALL_MQClose)) return fault;
+    if (Misused(m, "MQClose", "options", options, kQueueOptions)) return STANDIN_ERR_MISUSE;
     return m.openQueues.erase(queue) != 0 ? NOERROR : STANDIN_ERR_BAD_HANDLE;
 }

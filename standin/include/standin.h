@@ -19,9 +19,11 @@ extern "C" {
 #define STANDIN_ERR_BAD_HANDLE ((STATUS)0x0406)
 #define STANDIN_ERR_ITEM_NOT_FOUND ((STATUS)0x0407)
 #define STANDIN_ERR_QUEUE_EXISTS ((STATUS)0x0408)
+/* A call made with values the add-ins never pass (see Misuses below). */
+#define STANDIN_ERR_MISUSE ((STATUS)0x0409)
 
 /* Drops every database, note, item, ID table, time text, queue, open queue handle,
-   registration, deregistration record, fault, call count and journal entry, and clears
+   registration, deregistration record, fault, call count, misuse and journal entry, and clears
    the database hook vector back to its host sentinels. */
 void StandinReset(void);
 
@@ -82,6 +84,7 @@ DWORD StandinOpenQueueHandles(void);
 
 #define STANDIN_OUTPUT_CONSOLE 1 /* one AddInLogMessageText line, no line end */
 #define STANDIN_OUTPUT_PUT 2     /* one successful MQPut: the queue name and the bytes */
+#define STANDIN_OUTPUT_MISUSE 3  /* one misused host call: what was wrong with it */
 
 /* Takes the oldest journal entry. queueName gets the queue's name for a put and "" for a
    console line (terminated, cut to queueNameSize). buffer gets at most bufferSize bytes of
@@ -123,6 +126,27 @@ void StandinFailCall(StandinCall call, DWORD nth, STATUS status);
 /* The nth MQOpen from now on (0: every one) reports success but gives a zero handle. */
 void StandinZeroHandleOnOpen(DWORD nth);
 void StandinClearFaults(void);
+/* A host that breaks its promise on lengths: from now on ConvertTIMEDATEToText,
+   NSFItemGetTextListEntry, NSFItemGetText and NSFItemQuery report `extra` more than they
+   wrote (or than the name's length), as far as a WORD goes. 0 restores the promise. */
+void StandinOverstateLengths(WORD extra);
+
+/* ---- Misuses ----------------------------------------------------------------------- */
+
+/* A host call made with values the add-ins never pass is a fault of the caller, refused
+   as a host would refuse it: STATUS functions return STANDIN_ERR_MISUSE, the others do
+   nothing and return 0 or FALSE. Misuses are: MQOpen, MQClose with options other than 0;
+   MQPut with a priority or timeout other than 0; NSFDbPathGet with an expanded-path buffer
+   or without a canonical one; ConvertTIMEDATEToText with settings or a format; an IDScan
+   whose first call on a table has the first-call flag FALSE; and a buffer length other
+   than the add-ins' own:
+   NSFDbUserNameGet 256, NSFItemGetText 259, NSFItemGetTextListEntry 255, NSFItemQuery 32,
+   ConvertTIMEDATEToText 80. Each is journalled (STANDIN_OUTPUT_MISUSE) and kept in a list
+   that only StandinReset clears. */
+DWORD StandinMisuseCount(void);
+/* The text of the index-th misuse, terminated, cut to bufferSize - 1 bytes; FALSE when
+   there is no such misuse. */
+BOOL StandinMisuseAt(DWORD index, char *buffer, size_t bufferSize);
 
 /* ---- Extension Manager -------------------------------------------------------------- */
 

@@ -4,6 +4,19 @@
 
 using scenario::EventArgument;
 
+namespace {
+
+// The host passes each int-sized argument in an 8-byte slot whose upper half the calling
+// convention leaves undefined. The stand-in fills it with this pattern, so an add-in that
+// read an int-sized argument pointer-wide would see a value it was never given.
+constexpr uint64_t kUpperHalfPattern = 0x5A5A5A5A00000000ull;
+
+uintptr_t IntSlot(DWORD value) {
+    return static_cast<uintptr_t>(kUpperHalfPattern | value);
+}
+
+}  // namespace
+
 EventCall::EventCall(const scenario::FireEvent &event, const HandleResolver &resolve)
     : event_(event) {
     pointed_.reserve(event.arguments.size());
@@ -12,10 +25,10 @@ EventCall::EventCall(const scenario::FireEvent &event, const HandleResolver &res
     for (const EventArgument &argument : event.arguments) {
         switch (argument.kind) {
         case EventArgument::Kind::Immediate:
-            for (DWORD word : argument.words) slots_[slot++] = word;
+            for (DWORD word : argument.words) slots_[slot++] = IntSlot(word);
             break;
         case EventArgument::Kind::Handle:
-            slots_[slot++] = resolve(argument.handle);
+            slots_[slot++] = IntSlot(resolve(argument.handle));
             break;
         case EventArgument::Kind::Text:
             if (argument.text.isNull) {
@@ -40,9 +53,9 @@ EventCall::EventCall(const scenario::FireEvent &event, const HandleResolver &res
 STATUS EventCall::fire(DWORD *retCalled) {
     // Always twelve uintptr_t arguments, unused ones 0. Every variadic argument takes one
     // 8-byte slot on both targets (x86-64 System V and Windows x64), so a handler that
-    // reads a slot as an int-sized value gets the zero-extended 32-bit value stored there,
-    // and one that reads it as a pointer gets the pointer: each event's arguments arrive
-    // as the host passes them, whatever the event's extractor reads.
+    // reads a slot as an int-sized value gets the 32-bit value in its low half, and one
+    // that reads it as a pointer gets the pointer: each event's arguments arrive as the
+    // host passes them, whatever the event's extractor reads.
     return StandinFireEvent(retCalled, event_.eventId, event_.status, slots_[0], slots_[1],
                             slots_[2], slots_[3], slots_[4], slots_[5], slots_[6], slots_[7],
                             slots_[8], slots_[9], slots_[10], slots_[11]);

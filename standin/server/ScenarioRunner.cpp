@@ -85,6 +85,8 @@ void ScenarioRunner::printJournal() {
         if (shown < length) text += "... (only the first " + std::to_string(shown) + " shown)";
         if (kind == STANDIN_OUTPUT_CONSOLE) {
             fprintf(out_, "  console: %s\n", text.c_str());
+        } else if (kind == STANDIN_OUTPUT_MISUSE) {
+            fprintf(out_, "  misuse: %s\n", text.c_str());
         } else {
             fprintf(out_, "  %s: %s (%s bytes)\n", PrintableBytes(queueName, strlen(queueName)).c_str(),
                     text.c_str(), std::to_string(length).c_str());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks a built Linux add-in as a server's loader sees it: exactly the exports of its list,
 # only libnotes.so and libc.so.6 needed, no run path, host functions bound without symbol
-# versions, and nothing from glibc newer than GLIBC_2.17.
+# versions, nothing from glibc newer than GLIBC_2.17, and its own exports bound to itself.
 # Usage: CheckAddinAbi.sh <add-in .so> <export list> <host function list>
 set -u
 export LC_ALL=C
@@ -69,6 +69,14 @@ while read -r bind ndx name; do
         fail "$symbol binds to neither a host function nor glibc"
     fi
 done <<<"$rows"
+
+# The add-in's own functions are reached directly, never through the dynamic symbol table:
+# a relocation against one of its export names would bind to whichever library in the
+# process exported that name first (every extension-manager add-in exports EMHandlerProc).
+relocated=$(readelf -r -W "$library" | awk 'NF >= 5 && $1 ~ /^[0-9a-f]+$/ { sub(/@.*/, "", $5); print $5 }' | sort -u)
+for name in $(comm -12 <(echo "$relocated") <(echo "$expected")); do
+    fail "reaches its own export $name through a dynamic relocation, so another library's $name can take its place"
+done
 
 # Version needs: only libc.so.6, and only old enough versions of it.
 while read -r file; do

@@ -1,6 +1,8 @@
 // The database-hook add-in fixture.
 #include "DbHookTest.h"
 
+#include "NoHostMisuse.h"
+
 void DbHookTest::SetUp() {
     StandinReset();
     ASSERT_TRUE(library_.loaded()) << library_.error();
@@ -10,6 +12,7 @@ void DbHookTest::SetUp() {
 }
 
 void DbHookTest::TearDown() {
+    ExpectNoHostMisuse();
     // The vector points into this copy of the library, which is unloaded next.
     StandinReset();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HostJournal.h"
+#include "NoHostMisuse.h"
 #include "QueueDelivery.h"
 #include "standin.h"
 
@@ -15,7 +16,10 @@ protected:
         StandinReset();
         ASSERT_EQ(StandinCreateQueue(kKivoQueue, 100), NOERROR);
     }
-    void TearDown() override { EXPECT_EQ(StandinOpenQueueHandles(), 0u); }
+    void TearDown() override {
+        EXPECT_EQ(StandinOpenQueueHandles(), 0u);
+        ExpectNoHostMisuse();
+    }
 
     DWORD calls(StandinCall call) { return StandinCallCount(call); }
 };

@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(AllocationFailureTest, HeaderOnlyEventSendsNoEmptyMessage) {
-    failEachAllocation([] { return StandinFireEvent(nullptr, 69, 0); }, "[[event:69]];", 1);
+    failEachAllocation([] { return FireEvent(nullptr, 69, 0); }, "[[event:69]];", 1);
 }
 
 TEST_F(AllocationFailureTest, FailedGrowthSendsNoMessageWithoutItsFields) {
@@ -61,8 +61,62 @@ TEST_F(AllocationFailureTest, FailedGrowthSendsNoMessageWithoutItsFields) {
     const std::string path(255, 'p');
     const std::string user(255, 'u');
     const DBHANDLE db = StandinAddDatabase(path.c_str(), user.c_str());
-    failEachAllocation([&] { return StandinFireEvent(nullptr, 144, 0, db); },
+    failEachAllocation([&] { return FireEvent(nullptr, 144, 0, db); },
                        "[[event:144]];" + path + "," + user, 2);
+}
+
+TEST_F(AllocationFailureTest, NoteIdListOfThousandsOfIdsIsSentWholeOrNotAtAll) {
+    const DBHANDLE db = StandinAddDatabase("apps\\orders.nsf", "CN=Admin/O=Org");
+    std::vector<NOTEID> ids;
+    std::string list;
+    for (NOTEID id = 1; id <= 3000; ++id) {
+        ids.push_back(id * 4);
+        list += (id > 1 ? ":" : "") + std::to_string(id * 4);
+    }
+    const DHANDLE table = StandinAddIdTable(ids.data(), static_cast<DWORD>(ids.size()));
+    failEachAllocation([&] { return FireEvent(nullptr, 24, 0, db, table); },
+                       "[[event:24]];apps\\orders.nsf," + list + ",CN=Admin/O=Org", 3);
+}
+
+TEST_F(AllocationFailureTest, CopyAndNoteOpenAreSentWholeOrNotAtAll) {
+    const std::string path(200, 'p');
+    const DBHANDLE db = StandinAddDatabase(path.c_str(), "CN=Admin/O=Org");
+    const DBHANDLE backup = StandinAddDatabase("backup.nsf", "CN=Backup/O=Org");
+    StandinSetTimeText(1, 2, "01/02/2020 10:11:12 AM");
+    failEachAllocation([&] { return FireEvent(nullptr, 136, 0, db, backup, 1u, 2u, 7u); },
+                       "[[event:136]];" + path + ",backup.nsf,01/02/2020 10:11:12 AM,7,CN=Admin/O=Org", 2);
+    failEachAllocation([&] { return FireEvent(nullptr, 5, 0, db, 2310u, 4u); },
+                       "[[event:5]];" + path + ",2310,4,CN=Admin/O=Org", 1);
+}
+
+TEST_F(AllocationFailureTest, MailToManyRecipientsIsSentWholeOrNotAtAll) {
+    const NOTEHANDLE note = StandinAddNote(StandinAddDatabase("mail.box", "CN=Router"), 1);
+    StandinSetTextItem(note, "From", "CN=Clerk/O=Org");
+    std::string sendTo;
+    for (int i = 0; i < 500; ++i) {
+        const std::string recipient = "CN=Recipient" + std::to_string(i) + "/O=Org";
+        StandinAddTextListEntry(note, "SendTo", recipient.c_str());
+        sendTo += (i > 0 ? "**" : "") + recipient;
+    }
+    StandinAddTextListEntry(note, "CopyTo", "CN=Audit/O=Org");
+    failEachAllocation([&] { return FireEvent(nullptr, 83, 0, note, 0u, 2u); },
+                       "[[event:83]];CN=Clerk/O=Org," + sendTo + ",CN=Audit/O=Org,2", 10);
+}
+
+// One event of each of the other late families: an item name, a search, an SMTP message.
+TEST_F(AllocationFailureTest, AttachmentSearchAndSmtpEventsAreSentWholeOrNotAtAll) {
+    const std::string path(250, 'p');
+    const DBHANDLE db = StandinAddDatabase(path.c_str(), "CN=Admin/O=Org");
+    const NOTEHANDLE note = StandinAddNote(db, 2310);
+    StandinSetItemAtBlock(note, 7, 3, "att1");
+    const DWORD found = 12;
+    failEachAllocation([&] { return FireEvent(nullptr, 131, 0, note, 7u, 3u, "c:\\a.pdf"); },
+                       "[[event:131]];" + path + ",2310,att1,c:\\a.pdf,CN=Admin/O=Org", 2);
+    failEachAllocation(
+        [&] { return FireEvent(nullptr, 13, 0, db, 0u, 0u, "invoice", 0u, 50u, 0u, &found); },
+        "[[event:13]];" + path + ",invoice,0,50,12,CN=Admin/O=Org", 2);
+    failEachAllocation([&] { return FireEvent(nullptr, 226, 0, 17u, note, "queued", 9u); },
+                       "[[event:226]];17," + path + ",2310,queued,9,CN=Admin/O=Org", 2);
 }
 
 }  // namespace

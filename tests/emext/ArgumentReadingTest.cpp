@@ -2,6 +2,8 @@
 // from a copy of the record's list, the database and note lookups, and the field kinds.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "DatabaseLookup.h"
 #include "EventFields.h"
 #include "EventRecord.h"
+#include "NoHostMisuse.h"
 #include "standin.h"
 
 namespace {
@@ -25,7 +28,10 @@ std::string Fields(CEventParams &params) {
 class ArgumentReadingTest : public ::testing::Test {
 protected:
     void SetUp() override { StandinReset(); }
-    void TearDown() override { StandinReset(); }
+    void TearDown() override {
+        ExpectNoHostMisuse();
+        StandinReset();
+    }
 };
 
 TEST_F(ArgumentReadingTest, KindsKeepTheBitsTheyDefine) {
@@ -51,6 +57,23 @@ TEST_F(ArgumentReadingTest, KindsKeepTheBitsTheyDefine) {
         1, 0, 0x10001u, 0xFFFFFFFFu, 0xFFFFFFFFu, 42u, 99u, 0x80000000u, 0u,
         static_cast<const char *>(nullptr), "text", static_cast<void *>(&pointed),
         static_cast<void *>(&pointed), 7u);
+}
+
+// Kinds made of two positions take them in the host's order on every compiler.
+TEST_F(ArgumentReadingTest, TwoPositionKindsReadTheirFirstPositionFirst) {
+    WithRecord(
+        [](EMRECORD *record) {
+            ArgumentReader args(record);
+            const TIMEDATE time = args.timeDate();
+            EXPECT_EQ(time.Innards[0], 0x11111111u);
+            EXPECT_EQ(time.Innards[1], 0x22222222u);
+            const BLOCKID item = args.itemBlockId();
+            EXPECT_EQ(item.pool, 0x80000007u);
+            EXPECT_EQ(item.block, 3u);  // bits above 15 dropped
+            args.skip();
+            EXPECT_EQ(args.value32(), 44u);
+        },
+        1, 0, 0x11111111u, 0x22222222u, 0x80000007u, 0x10003u, 33u, 44u);
 }
 
 TEST_F(ArgumentReadingTest, ReadersWorkOnTheirOwnCopyOfTheList) {
@@ -145,6 +168,39 @@ TEST_F(ArgumentReadingTest, IdListIsSignedDecimalsJoinedByColons) {
     AddIdListField(params, none);
     AddTextField(params, "user");
     EXPECT_EQ(Fields(params), "path,1234:-2:0:2010,,user");
+}
+
+TEST_F(ArgumentReadingTest, NoteIdsFillAListSizedFromTheReportedCount) {
+    const NOTEID ids[] = {11, 12, 13};
+    const DHANDLE table = StandinAddIdTable(ids, 3);
+    StandinSetIdTableReportedCount(table, 2);
+    IntList list;
+    ASSERT_TRUE(LookUpNoteIds(table, list));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.data()[1], 12);
+    EXPECT_EQ(StandinCallCount(STANDIN_CALL_IDScan), 2u);  // the surplus is not asked for
+
+    // More IDs than any deliverable message could hold: refused before any memory or scan.
+    StandinSetIdTableReportedCount(table, 32769);
+    AllocationCounter allocations;
+    EXPECT_FALSE(LookUpNoteIds(table, list));
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(StandinCallCount(STANDIN_CALL_IDScan), 2u);
+    StandinSetIdTableReportedCount(table, 32768);
+    ASSERT_TRUE(LookUpNoteIds(table, list));
+    EXPECT_EQ(list.size(), 32768u);
+    EXPECT_EQ(list.data()[3], 0);
+}
+
+TEST_F(ArgumentReadingTest, PointedValuesAreReadWhereverTheHostKeepsThem) {
+    unsigned char bytes[1 + 4 * sizeof(DWORD)] = {};
+    const DWORD words[4] = {1, 0xFFFFFFFFu, 3, 0x80000000u};
+    memcpy(bytes + 1, words, sizeof words);  // not aligned for a DWORD
+    CEventParams params(1);
+    AddUnidWords(params, bytes + 1);
+    AddPairFields(params, nullptr);
+    AddPointedValue(params, bytes + 1);
+    EXPECT_EQ(Fields(params), "1,-1,3,-2147483648,0,0,1");
 }
 
 TEST_F(ArgumentReadingTest, IdListWithoutMemoryIsEmptyAndSaysSo) {

@@ -18,24 +18,60 @@ using ConcurrentDispatchTest = EmBridgeTest;
 TEST_F(ConcurrentDispatchTest, ThreadsBuildAndSendTheirOwnMessages) {
     start();
     constexpr int kThreads = 8;
-    constexpr int kEventsPerThread = 300;
+    constexpr int kKinds = 8;  // events 2, 69, 5, 24, 136, 83, 131 and 224 in turn
+    constexpr int kEventsPerThread = 40 * kKinds;
+    const DBHANDLE backup = StandinAddDatabase("backup.nsf", "CN=Backup");
+    const DWORD mailNote = StandinAddNote(backup, 9);
+    StandinSetTextItem(mailNote, "From", "CN=Clerk");
+    StandinAddTextListEntry(mailNote, "SendTo", "CN=A");
+    StandinAddTextListEntry(mailNote, "SendTo", "CN=B");
+    std::vector<NOTEHANDLE> notes;
     std::vector<DBHANDLE> databases;
+    std::vector<DHANDLE> tables;  // one each: a scan belongs to its table
     std::map<std::string, int> expected;
     for (int t = 0; t < kThreads; ++t) {
         const std::string path = "db" + std::to_string(t) + ".nsf";
         const std::string user = "CN=User" + std::to_string(t);
         databases.push_back(StandinAddDatabase(path.c_str(), user.c_str()));
-        expected["[[event:2]];" + path + "," + user] += kEventsPerThread / 2;
+        const NOTEID ids[] = {static_cast<NOTEID>(t), 100, 0x80000000u};
+        tables.push_back(StandinAddIdTable(ids, 3));
+        notes.push_back(StandinAddNote(databases.back(), static_cast<NOTEID>(5000 + t)));
+        StandinSetItemAtBlock(notes.back(), 7, 3, ("att" + std::to_string(t)).c_str());
+        const int each = kEventsPerThread / kKinds;
+        expected["[[event:2]];" + path + "," + user] += each;
+        expected["[[event:69]];"] += each;
+        expected["[[event:5]];" + path + "," + std::to_string(t) + ",7," + user] += each;
+        expected["[[event:24]];" + path + "," + std::to_string(t) + ":100:-2147483648," + user] += each;
+        expected["[[event:136]];" + path + ",backup.nsf,TD:00000001:0000000" + std::to_string(t) +
+                 ",9," + user] += each;
+        expected["[[event:83]];CN=Clerk,CN=A**CN=B,," + std::to_string(t)] += each;
+        expected["[[event:131]];" + path + "," + std::to_string(5000 + t) + ",att" + std::to_string(t) +
+                 ",out," + user] += each;
+        expected["[[event:224]];" + std::to_string(t) + ",mx,,25,EHLO," + std::to_string(t)] += each;
     }
-    expected["[[event:69]];"] = kThreads * kEventsPerThread / 2;
 
     std::atomic<int> wrongAnswers{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
+            const DBHANDLE db = databases[t];
             for (int i = 0; i < kEventsPerThread; ++i) {
-                const STATUS s = i % 2 == 0 ? StandinFireEvent(nullptr, 2, 0, databases[t])
-                                            : StandinFireEvent(nullptr, 69, 0);
+                STATUS s = 0;
+                switch (i % kKinds) {
+                case 0: s = FireEvent(nullptr, 2, 0, db); break;
+                case 1: s = FireEvent(nullptr, 69, 0); break;
+                case 2: s = FireEvent(nullptr, 5, 0, db, static_cast<unsigned>(t), 7u); break;
+                case 3: s = FireEvent(nullptr, 24, 0, db, tables[t]); break;
+                case 4: s = FireEvent(nullptr, 136, 0, db, backup, 1u, static_cast<unsigned>(t), 9u); break;
+                case 5: s = FireEvent(nullptr, 83, 0, mailNote, 0u, static_cast<unsigned>(t)); break;
+                case 6: s = FireEvent(nullptr, 131, 0, notes[t], 7u, 3u, "out"); break;
+                default: {
+                    const char *none = nullptr;
+                    s = FireEvent(nullptr, 224, 0, static_cast<unsigned>(t), "mx", none, 25u, "EHLO",
+                                  static_cast<unsigned>(t));
+                    break;
+                }
+                }
                 if (s != 725) ++wrongAnswers;
             }
         });
@@ -55,7 +91,7 @@ TEST_F(ConcurrentDispatchTest, NotificationsArriveWhileRowsAreStillBeingRegister
     std::thread notifier([&] {
         while (registering.load()) {
             DWORD called = 0;
-            StandinFireEvent(&called, 69, 0);
+            FireEvent(&called, 69, 0);
             sent += static_cast<int>(called);
         }
     });

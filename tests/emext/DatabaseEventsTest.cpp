@@ -60,7 +60,7 @@ TEST_P(DatabaseEventsTest, SendsPathThenUserOfTheFirstArgument) {
     const DBHANDLE db = c.arrange();
 
     // Arguments after the first are not read; passing some shows they change nothing.
-    EXPECT_EQ(StandinFireEvent(nullptr, eventId, 0, db, 7u, "ignored"), 725);
+    EXPECT_EQ(FireEvent(nullptr, eventId, 0, db, 7u, "ignored"), 725);
 
     std::vector<std::string> expected;
     if (c.sent) expected.push_back(EventMessage(eventId, c.fields));

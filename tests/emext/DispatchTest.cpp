@@ -2,6 +2,7 @@
 // extractor, and what reaches the queue when delivery fails.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,15 @@ protected:
 };
 
 TEST_F(DispatchTest, EventsWithoutFieldsSendTheHeaderAlone) {
-    EXPECT_EQ(StandinFireEvent(nullptr, 69, 0), 725);
-    EXPECT_EQ(StandinFireEvent(nullptr, 90, 0), 725);
+    EXPECT_EQ(FireEvent(nullptr, 69, 0), 725);
+    EXPECT_EQ(FireEvent(nullptr, 90, 0), 725);
     EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"[[event:69]];", "[[event:90]];"}));
 }
 
 TEST_F(DispatchTest, FailedOperationIsAnsweredWithoutLookingAtIt) {
     DWORD called = 0;
-    EXPECT_EQ(StandinFireEvent(&called, 69, 1), 725);
-    EXPECT_EQ(StandinFireEvent(&called, 2, 0x8001, db_), 725);
+    EXPECT_EQ(FireEvent(&called, 69, 1), 725);
+    EXPECT_EQ(FireEvent(&called, 2, 0x8001, db_), 725);
     EXPECT_EQ(called, 1u);
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_EQ(StandinCallCount(STANDIN_CALL_NSFDbPathGet), 0u);
@@ -52,7 +53,7 @@ TEST_F(DispatchTest, EveryRowAnswersWithZeroArgumentsAndSendsOnlyItsOwnHeader) {
         ASSERT_TRUE(StandinRegistrationAt(i, &eventId, nullptr, nullptr, nullptr, nullptr));
         // Pointer-sized zeros read as 0 and as null alike, whatever the argument kind.
         void *const z = nullptr;
-        EXPECT_EQ(StandinFireEvent(nullptr, eventId, 0, z, z, z, z, z, z, z, z, z, z), 725)
+        EXPECT_EQ(FireEvent(nullptr, eventId, 0, z, z, z, z, z, z, z, z, z, z), 725)
             << "event " << eventId;
         for (const std::string &message : TakeMessages()) {
             EXPECT_EQ(message.rfind(EventMessage(eventId, ""), 0), 0u) << message;
@@ -60,26 +61,35 @@ TEST_F(DispatchTest, EveryRowAnswersWithZeroArgumentsAndSendsOnlyItsOwnHeader) {
     }
 }
 
-// Rows that share an extractor send the same fields; only the header tells them apart.
-TEST_F(DispatchTest, EventsSharingAnExtractorDifferOnlyInTheHeader) {
+// Rows that share an extractor, or whose extractors are read by the same steps, send the
+// same fields for the same arguments; only the header tells them apart.
+TEST_F(DispatchTest, EventsSharingTheirReadingDifferOnlyInTheHeader) {
     const NOTEHANDLE note = StandinAddNote(db_, 2310);
-    const std::vector<std::vector<unsigned>> groups = {{1, 2}, {47, 102, 164}};
-    for (const std::vector<unsigned> &group : groups) {
+    const DBHANDLE second = StandinAddDatabase("backup\\orders.nsf", "CN=Backup/O=Org");
+    const DWORD pair[2] = {5, 6};
+    struct Group {
+        std::vector<unsigned> eventIds;
+        std::function<STATUS(unsigned)> fire;
+    };
+    const Group groups[] = {
+        {{1, 2}, [&](unsigned id) { return FireEvent(nullptr, id, 0, db_); }},
+        {{5, 8}, [&](unsigned id) { return FireEvent(nullptr, id, 0, db_, 2310u, 0x10001u); }},
+        {{23, 121}, [&](unsigned id) { return FireEvent(nullptr, id, 0, "a.nsf", 0x10003u, pair); }},
+        {{47, 102, 164}, [&](unsigned id) { return FireEvent(nullptr, id, 0, note, 0x10004u); }},
+        {{139, 140}, [&](unsigned id) { return FireEvent(nullptr, id, 0, db_, second, "tmpl", 6u); }},
+        {{256, 257}, [&](unsigned id) { return FireEvent(nullptr, id, 0, db_, 1u, 0x80000000u); }},
+    };
+    for (const Group &group : groups) {
         std::vector<std::string> fields;
-        for (unsigned eventId : group) {
-            const DWORD first = eventId <= 2 ? db_ : note;
-            ASSERT_EQ(StandinFireEvent(nullptr, eventId, 0, first, 4u), 725);
+        for (unsigned eventId : group.eventIds) {
+            ASSERT_EQ(group.fire(eventId), 725);
             const std::vector<std::string> messages = TakeMessages();
-            ASSERT_LE(messages.size(), 1u);
+            ASSERT_EQ(messages.size(), 1u) << "event " << eventId;
             const std::string header = EventMessage(eventId, "");
-            if (messages.empty()) {
-                fields.push_back("(nothing)");
-            } else {
-                ASSERT_EQ(messages[0].rfind(header, 0), 0u) << messages[0];
-                fields.push_back(messages[0].substr(header.size()));
-            }
+            ASSERT_EQ(messages[0].rfind(header, 0), 0u) << messages[0];
+            fields.push_back(messages[0].substr(header.size()));
         }
-        for (const std::string &f : fields) EXPECT_EQ(f, fields[0]) << "group of " << group[0];
+        for (const std::string &f : fields) EXPECT_EQ(f, fields[0]) << "group of " << group.eventIds[0];
     }
 }
 
@@ -96,8 +106,8 @@ class DeliveryFailureTest : public DispatchTest, public ::testing::WithParamInte
 
 TEST_P(DeliveryFailureTest, LosesTheMessageAndLeavesNoQueueOpen) {
     GetParam().arrange();
-    EXPECT_EQ(StandinFireEvent(nullptr, 2, 0, db_), 725);
-    EXPECT_EQ(StandinFireEvent(nullptr, 69, 0), 725);
+    EXPECT_EQ(FireEvent(nullptr, 2, 0, db_), 725);
+    EXPECT_EQ(FireEvent(nullptr, 69, 0), 725);
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_EQ(StandinOpenQueueHandles(), 0u);
     if (StandinCallCount(STANDIN_CALL_MQPut) > 0) {

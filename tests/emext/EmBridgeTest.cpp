@@ -1,6 +1,8 @@
 // The extension-manager add-in fixture.
 #include "EmBridgeTest.h"
 
+#include "NoHostMisuse.h"
+
 EmBridgeTest::EmBridgeTest(const char *libraryPath) : library_(libraryPath) {}
 
 void EmBridgeTest::SetUp() {
@@ -14,6 +16,7 @@ void EmBridgeTest::SetUp() {
 }
 
 void EmBridgeTest::TearDown() {
+    ExpectNoHostMisuse();
     // Registrations point into this copy of the library, which is unloaded next.
     StandinReset();
 }

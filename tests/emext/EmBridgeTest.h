@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AddinLibrary.h"
+#include "HostArguments.h"
 #include "HostJournal.h"
 #include "ProgramName.h"
 #include "standin.h"

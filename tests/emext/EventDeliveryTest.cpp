@@ -8,6 +8,7 @@
 #include "AllocationControl.h"
 #include "EventDelivery.h"
 #include "HostJournal.h"
+#include "NoHostMisuse.h"
 #include "standin.h"
 
 namespace {
@@ -18,7 +19,10 @@ protected:
         StandinReset();
         ASSERT_EQ(StandinCreateQueue(kKivoQueue, 100), NOERROR);
     }
-    void TearDown() override { StandinReset(); }
+    void TearDown() override {
+        ExpectNoHostMisuse();
+        StandinReset();
+    }
 };
 
 // One text field that makes the message exactly `length` bytes long.

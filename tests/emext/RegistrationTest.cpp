@@ -56,7 +56,7 @@ TEST_F(RegistrationTest, RefusedRowStopsRegistrationAndIsNotRetried) {
 
     // The rows that did register are served.
     const DBHANDLE db = StandinAddDatabase("apps\\orders.nsf", "CN=Admin/O=Org");
-    EXPECT_EQ(StandinFireEvent(nullptr, 2, 0, db), 725);
+    EXPECT_EQ(FireEvent(nullptr, 2, 0, db), 725);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"[[event:2]];apps\\orders.nsf,CN=Admin/O=Org"});
 }
 

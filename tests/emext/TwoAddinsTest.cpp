@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "AddinLibrary.h"
+#include "HostArguments.h"
 #include "HostJournal.h"
+#include "NoHostMisuse.h"
 #include "ProgramName.h"
 #include "standin.h"
 
@@ -25,7 +27,10 @@ protected:
         ASSERT_TRUE(dbHook_.loaded()) << dbHook_.error();
         ASSERT_EQ(StandinCreateQueue(kKivoQueue, 1000), NOERROR);
     }
-    void TearDown() override { StandinReset(); }
+    void TearDown() override {
+        ExpectNoHostMisuse();
+        StandinReset();
+    }
 
     STATUS startEmBridge() { return emBridge_.function<STATUS (*)(void)>("MainEntryPoint")(); }
     STATUS startDbHook() {
@@ -58,7 +63,7 @@ TEST_F(TwoAddinsTest, EachIdentifiesTheProcessAndGreetsOnItsOwn) {
     EXPECT_EQ(TakeHostJournal().console, std::vector<std::string>{"[Quorlan:] IsKivoProcess == TRUE"});
     EXPECT_EQ(StandinRegistrationCount(), 51u);
 
-    EXPECT_EQ(StandinFireEvent(nullptr, 69, 0), 725);
+    EXPECT_EQ(FireEvent(nullptr, 69, 0), 725);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"[[event:69]];"});
 }
 

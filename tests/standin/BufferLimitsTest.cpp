@@ -36,20 +36,21 @@ TEST_F(BufferLimits, FillsExactlyThePermittedSize) {
     StandinAddTextListEntry(note, "SendTo", longText.c_str());
     StandinSetItemAtBlock(note, 7, 3, "$FILE_with_a_rather_long_item_name_here");
     StandinSetTimeText(1, 2, "01/02/2024 10:11:12 AM");
+    StandinSetTimeText(3, 4, longText.c_str());
 
     const BufferCase cases[] = {
         {"path", 256, "apps\\orders.nsf", true, -1,
          [&](char *b) { return NSFDbPathGet(db, b, nullptr) == 0 ? -1L : -2L; }},
         {"longest path", 256, longPath, true, -1,
-         [&](char *b) { return NSFDbPathGet(longDb, nullptr, b) == 0 ? -1L : -2L; }},
+         [&](char *b) { return NSFDbPathGet(longDb, b, nullptr) == 0 ? -1L : -2L; }},
         {"user name", 256, "CN=Admin/O=Org", true, -1,
          [&](char *b) { return NSFDbUserNameGet(db, b, 256) == 0 ? -1L : -2L; }},
-        {"user name cut", 10, "CN=Admin/", true, -1,
-         [&](char *b) { return NSFDbUserNameGet(db, b, 10) == 0 ? -1L : -2L; }},
+        {"user name cut", 256, longText.substr(0, 255), true, -1,
+         [&](char *b) { return NSFDbUserNameGet(longDb, b, 256) == 0 ? -1L : -2L; }},
         {"item text cut", 259, longText.substr(0, 258), true, 258,
          [&](char *b) { return long(NSFItemGetText(note, "from", b, 259)); }},
-        {"missing item text", 16, "", true, 0,
-         [&](char *b) { return long(NSFItemGetText(note, "Subject", b, 16)); }},
+        {"missing item text", 259, "", true, 0,
+         [&](char *b) { return long(NSFItemGetText(note, "Subject", b, 259)); }},
         {"list entry", 255, "alice", false, 5,
          [&](char *b) { return long(NSFItemGetTextListEntry(note, "SendTo", 0, b, 255)); }},
         {"list entry cut", 255, longText.substr(0, 255), false, 255,
@@ -68,11 +69,11 @@ TEST_F(BufferLimits, FillsExactlyThePermittedSize) {
              WORD length = 0;
              return ConvertTIMEDATEToText(nullptr, nullptr, &t, b, 80, &length) == 0 ? long(length) : -2L;
          }},
-        {"time text cut", 7, "TD:ABCD", false, 7,
+        {"time text cut", 80, longText.substr(0, 80), false, 80,
          [&](char *b) {
-             TIMEDATE t{{0xABCDEF01, 0x12345678}};
+             TIMEDATE t{{3, 4}};
              WORD length = 0;
-             return ConvertTIMEDATEToText(nullptr, nullptr, &t, b, 7, &length) == 0 ? long(length) : -2L;
+             return ConvertTIMEDATEToText(nullptr, nullptr, &t, b, 80, &length) == 0 ? long(length) : -2L;
          }},
     };
     for (const BufferCase &c : cases) {
@@ -97,7 +98,7 @@ TEST_F(BufferLimits, NullOutputsAreNotWritten) {
     StandinSetTextItem(note, "From", "x@y");
     StandinSetItemAtBlock(note, 1, 2, "From");
     EXPECT_EQ(NSFItemInfo(note, "From", 4, nullptr, nullptr, nullptr, nullptr), 0);
-    NSFItemQuery(note, BLOCKID{1, 2}, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+    NSFItemQuery(note, BLOCKID{1, 2}, nullptr, 32, nullptr, nullptr, nullptr, nullptr, nullptr);
 
     BLOCKID item{0, 0};
     WORD type = 0;
@@ -107,6 +108,31 @@ TEST_F(BufferLimits, NullOutputsAreNotWritten) {
     EXPECT_EQ(item.block, 2u);
     EXPECT_NE(type, 0);
     EXPECT_EQ(valueLength, 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BufferLimits, OverstatedLengthsAreReportedButNeverWritten) {
+    const NOTEHANDLE note = StandinAddNote(StandinAddDatabase("a.nsf", "u"), 1);
+    StandinAddTextListEntry(note, "SendTo", "alice");
+    StandinSetTextItem(note, "From", "x@y");
+    StandinSetItemAtBlock(note, 1, 2, "att1");
+    StandinOverstateLengths(5);
+    char buffer[300];
+    EXPECT_EQ(NSFItemGetTextListEntry(note, "SendTo", 0, buffer, 255), 10);
+    EXPECT_EQ(NSFItemGetText(note, "From", buffer, 259), 8);
+    WORD length = 0;
+    NSFItemQuery(note, BLOCKID{1, 2}, buffer, 32, &length, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(length, 9);
+    const TIMEDATE t{{1, 2}};
+    ASSERT_EQ(ConvertTIMEDATEToText(nullptr, nullptr, &t, buffer, 80, &length), 0);
+    EXPECT_EQ(length, 25);  // "TD:00000001:00000002" and 5
+    StandinOverstateLengths(0xFFFF);
+    EXPECT_EQ(NSFItemGetTextListEntry(note, "SendTo", 0, buffer, 255), 0xFFFF);
+    StandinOverstateLengths(0);
+    EXPECT_EQ(NSFItemGetTextListEntry(note, "SendTo", 0, buffer, 255), 5);
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override { StandinReset(); }
-    void TearDown() override { StandinReset(); }
+    void TearDown() override {
+        EXPECT_EQ(StandinMisuseCount(), 0u) << "a test called the host as the add-ins never do";
+        StandinReset();
+    }
 };
 
 // The next journal entry as (kind, queue name, text); kind 0 when the journal is empty.

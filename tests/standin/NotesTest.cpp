@@ -54,7 +54,7 @@ TEST_F(Notes, TextListsAndTextItems) {
     // Setting a text item replaces a list of that name, whatever its case.
     StandinSetTextItem(note, "SENDTO", "plain");
     EXPECT_EQ(NSFItemGetTextListEntries(note, "SendTo"), 0);
-    char text[16];
+    char text[259];
     EXPECT_EQ(NSFItemGetText(note, "sendto", text, sizeof text), 5);
     EXPECT_STREQ(text, "plain");
 }

@@ -1,10 +1,11 @@
 // Calls a handler with an event record built the way the host builds one: the arguments
-// in a variadic frame that stays alive during the call.
+// in a variadic frame that stays alive during the call, int-sized ones in dirty slots.
 #ifndef KIVO_TESTS_EVENTRECORD_H
 #define KIVO_TESTS_EVENTRECORD_H
 
 #include <stdarg.h>
 
+#include "HostArguments.h"
 #include "notesapi.h"
 
 template <typename Visit>
@@ -18,14 +19,19 @@ void VisitRecordImpl(Visit &visit, unsigned eventId, unsigned status, va_list ar
     va_end(record.Ap);
 }
 
-// Runs visit(EMRECORD *) with a record whose arguments are the ones after `status`, each
-// passed with the host's type (values and handles as unsigned, texts as pointers).
 template <typename Visit>
-void WithRecord(Visit visit, unsigned eventId, unsigned status, ...) {
+void WithSlots(Visit visit, unsigned eventId, unsigned status, ...) {
     va_list args;
     va_start(args, status);
     VisitRecordImpl(visit, eventId, status, args);
     va_end(args);
+}
+
+// Runs visit(EMRECORD *) with a record whose arguments are the ones after `status`, each
+// passed as the host passes it (values and handles int-sized, texts as pointers).
+template <typename Visit, typename... Args>
+void WithRecord(Visit visit, unsigned eventId, unsigned status, Args... args) {
+    WithSlots(visit, eventId, status, HostArgument(args)...);
 }
 
 #endif

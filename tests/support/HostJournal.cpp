@@ -21,3 +21,10 @@ HostJournal TakeHostJournal() {
     }
     return journal;
 }
+
+std::vector<std::string> HostMisuses() {
+    std::vector<std::string> misuses;
+    char text[512];
+    for (DWORD i = 0; StandinMisuseAt(i, text, sizeof text); ++i) misuses.push_back(text);
+    return misuses;
+}

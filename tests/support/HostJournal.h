@@ -13,6 +13,10 @@ struct HostJournal {
     std::vector<std::string> messages;
 };
 
+// Every host call the stand-in refused as a misuse since its last reset, one text each;
+// reading them does not take them.
+std::vector<std::string> HostMisuses();
+
 // Takes every entry of the host's journal.
 HostJournal TakeHostJournal();
 inline std::vector<std::string> TakeMessages() { return TakeHostJournal().messages; }

@@ -2,6 +2,7 @@
 #include "EmBridgeDllTest.h"
 
 #include "HostJournal.h"
+#include "NoHostMisuse.h"
 #include "ProgramFolder.h"
 
 EmBridgeDllTest::EmBridgeDllTest() : library_(ProgramFolder() + "\\nkivoEmBridge.dll") {}
@@ -17,6 +18,7 @@ void EmBridgeDllTest::SetUp() {
 }
 
 void EmBridgeDllTest::TearDown() {
+    ExpectNoHostMisuse();
     // The host forgets the registrations before the copy is freed: its detach then
     // deregisters nothing.
     StandinReset();
