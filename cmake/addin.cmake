@@ -3,9 +3,8 @@
 # Builds one add-in the way it ships: no exceptions, no RTTI, hidden symbols, and exactly
 # the exports named in the list file (one name a line, in ordinal order). On Linux it needs
 # only libnotes.so and libc.so.6 at run time, carries no run path and binds its own
-# functions to itself; on Windows it is
-# n<name>.dll, exports by name with the list's ordinals, and imports only nNOTES.dll (by
-# name), KERNEL32.dll and msvcrt.dll. It carries the project's version (version.cmake); the
+# functions to itself; on Windows it is n<name>.dll, exports by name with the list's
+# ordinals, and imports only nNOTES.dll (by name), KERNEL32.dll and msvcrt.dll. It carries the project's version (version.cmake); the
 # description is what a DLL's properties show for it.
 function(kivo_add_addin target)
   cmake_parse_arguments(A "" "OUTPUT_NAME;DESCRIPTION;EXPORTS" "SOURCES;LIBS" ${ARGN})
