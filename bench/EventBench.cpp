@@ -31,36 +31,39 @@ int RunCase(const LoadedAddins &addins, const std::string &name, long count, boo
     return 2;
 }
 
-// Every thread runs the single events in turn; the best of three runs counts.
-double EventsPerSecondPerThread(const LoadedAddins &addins, int threads, bool baseline) {
+// Every thread runs the single events in turn, `rounds` times; events per second per thread
+// of the whole run.
+double EventsPerSecondPerThread(const LoadedAddins &addins, int threads, bool baseline, long rounds) {
     const std::vector<EventCase> cases = SingleEventCases();
-    constexpr long kRounds = 200000;
-    double best = 0;
-    for (int run = 0; run < 3; ++run) {
-        std::vector<std::thread> workers;
-        const auto start = std::chrono::steady_clock::now();
-        for (int t = 0; t < threads; ++t) {
-            workers.emplace_back([&] {
-                for (long r = 0; r < kRounds; ++r) {
-                    for (const EventCase &c : cases) benchmark::DoNotOptimize((baseline ? c.baseline : c.addin)(addins));
-                }
-            });
-        }
-        for (std::thread &w : workers) w.join();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        best = std::max(best, static_cast<double>(kRounds * cases.size()) / seconds);
+    std::vector<std::thread> workers;
+    const auto start = std::chrono::steady_clock::now();
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (long r = 0; r < rounds; ++r) {
+                for (const EventCase &c : cases) benchmark::DoNotOptimize((baseline ? c.baseline : c.addin)(addins));
+            }
+        });
     }
-    return best;
+    for (std::thread &w : workers) w.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<double>(rounds * static_cast<long>(cases.size())) / seconds;
 }
 
+// The add-in and the baseline take turns, three runs each, so both meet the same load on a
+// shared machine; the best run of each counts. The baseline runs half the rounds, being
+// about twice as slow, so the runs last about as long.
 int RunThreads(const LoadedAddins &addins) {
+    constexpr long kRounds = 200000;
     PrepareHost(SingleEventCases()[0]);
     printf("cores: %u\n", std::thread::hardware_concurrency());
     printf("%-8s %22s %22s\n", "threads", "add-in events/s/thread", "baseline events/s/thread");
     double addin1 = 0, baseline1 = 0;
     for (int threads : {1, 4, 16}) {
-        const double addin = EventsPerSecondPerThread(addins, threads, false);
-        const double baseline = EventsPerSecondPerThread(addins, threads, true);
+        double addin = 0, baseline = 0;
+        for (int run = 0; run < 3; ++run) {
+            addin = std::max(addin, EventsPerSecondPerThread(addins, threads, false, kRounds));
+            baseline = std::max(baseline, EventsPerSecondPerThread(addins, threads, true, kRounds / 2));
+        }
         if (threads == 1) {
             addin1 = addin;
             baseline1 = baseline;
