@@ -1,12 +1,13 @@
-# kivo_add_addin(<target> OUTPUT_NAME <name> EXPORTS <list file> SOURCES ... [LIBS ...])
+# kivo_add_addin(<target> OUTPUT_NAME <name> [DESCRIPTION <text>] EXPORTS <list file>
+#                SOURCES ... [LIBS ...])
 # Builds one add-in the way it ships: no exceptions, no RTTI, hidden symbols, and exactly
 # the exports named in the list file (one name a line, in ordinal order). On Linux it needs
 # only libnotes.so and libc.so.6 at run time, carries no run path and binds its own
-# functions to itself; on Windows it is
-# n<name>.dll, exports by name with the list's ordinals, and imports only nNOTES.dll (by
-# name), KERNEL32.dll and msvcrt.dll.
+# functions to itself; on Windows it is n<name>.dll, exports by name with the list's
+# ordinals, and imports only nNOTES.dll (by name), KERNEL32.dll and msvcrt.dll. It carries the project's version (version.cmake); the
+# description is what a DLL's properties show for it.
 function(kivo_add_addin target)
-  cmake_parse_arguments(A "" "OUTPUT_NAME;EXPORTS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "OUTPUT_NAME;DESCRIPTION;EXPORTS" "SOURCES;LIBS" ${ARGN})
   add_library(${target} SHARED ${A_SOURCES})
   target_link_libraries(${target} PRIVATE kivo_host_api kivo_warnings kivo_addin_flags ${A_LIBS})
   set_target_properties(${target} PROPERTIES
@@ -30,6 +31,7 @@ function(kivo_add_addin target)
     file(WRITE ${def_file} "${def}")
     target_sources(${target} PRIVATE ${def_file})
     set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${dll_name})
+    kivo_addin_version(${target} ${A_OUTPUT_NAME} ${dll_name}.dll "${A_DESCRIPTION}")
     target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
     if(TARGET kivo_host_import_library)
       add_dependencies(${target} kivo_host_import_library)
@@ -49,6 +51,7 @@ function(kivo_add_addin target)
     target_link_options(${target} PRIVATE -Wl,--version-script=${map_file} -Wl,--as-needed
                         -Wl,-Bsymbolic-functions -static-libgcc)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map_file})
+    kivo_addin_version(${target} ${A_OUTPUT_NAME} lib${A_OUTPUT_NAME}.so "${A_DESCRIPTION}")
     if(NOT KIVO_SANITIZE)
       target_link_options(${target} PRIVATE -Wl,--no-undefined)
     endif()

@@ -20,9 +20,12 @@ if(NOT CMAKE_DLLTOOL)
   message(FATAL_ERROR "the Windows build needs mingw-w64's dlltool (CMAKE_DLLTOOL)")
 endif()
 set(KIVO_HOST_IMPORT_LIBRARY ${host_import_dir}/libnNOTES.dll.a)
+# dlltool names the library's symbols after the path it is given, and those names end up in
+# the add-ins' symbol tables: given from its own folder, the path holds no build folder.
 add_custom_command(OUTPUT ${KIVO_HOST_IMPORT_LIBRARY}
-  COMMAND ${CMAKE_DLLTOOL} --input-def ${host_import_dir}/nNOTES.def --dllname nNOTES.dll
-          --output-lib ${KIVO_HOST_IMPORT_LIBRARY}
+  COMMAND ${CMAKE_DLLTOOL} --input-def nNOTES.def --dllname nNOTES.dll
+          --output-lib libnNOTES.dll.a
+  WORKING_DIRECTORY ${host_import_dir}
   DEPENDS ${host_import_dir}/nNOTES.def
   COMMENT "Making the nNOTES.dll import library from the host function list"
   VERBATIM)

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,8 +164,9 @@ Input Decode(const uint8_t *data, size_t size) {
     return input;
 }
 
-// The documented text rules, one raw append at a time: an append that does not fit grows
-// the block to the needed length plus 256, and one whose allocation fails is dropped.
+// The documented text rules, one raw append at a time: the text starts in the builder's own
+// storage; an append that does not fit grows the block to the needed length plus 256 or to
+// twice the block, whichever is more, and one whose allocation fails is dropped.
 class Model {
 public:
     void startOperation(Faults faults) {
@@ -221,13 +223,13 @@ private:
                 failed_ = true;
                 return;
             }
-            capacity_ = needed + kGrowthSlack;
+            capacity_ = std::max(needed + kGrowthSlack, 2 * capacity_);
         }
         text_ += piece;
     }
 
     std::string text_;
-    size_t capacity_ = 0;
+    size_t capacity_ = CEventParams::kInlineCapacity;
     bool closed_ = false;
     bool hasFields_ = false;
     bool failed_ = false;
@@ -280,17 +282,13 @@ void CheckState(const CEventParams &builder, const Model &model, unsigned long a
                 size_t step) {
     if (builder.getLength() != model.text().size()) Fail("getLength", step);
     if (builder.getCapacity() != model.capacity()) Fail("capacity", step);
-    if (model.capacity() != 0 && builder.getLength() + 1 > builder.getCapacity())
+    if (builder.getLength() + 1 > builder.getCapacity())
         Fail("length + 1 exceeds the capacity", step);
     if (builder.hasFailed() != model.failed()) Fail("failure flag", step);
     if (allocations != model.allocations()) Fail("number of allocations", step);
 }
 
-void CheckText(const char *text, const std::string &expected, size_t capacity, size_t step) {
-    if (capacity == 0) {
-        if (text != nullptr) Fail("a text without any block", step);
-        return;
-    }
+void CheckText(const char *text, const std::string &expected, size_t step) {
     if (text == nullptr) Fail("no text", step);
     if (memcmp(text, expected.data(), expected.size()) != 0) Fail("text", step);
     if (text[expected.size()] != '\0') Fail("terminator", step);
@@ -315,8 +313,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         before = KivoAllocationCount();
         const char *closed = Apply(*builder, op);
         CheckState(*builder, model, KivoAllocationCount() - before, i + 1);
-        if (op.kind == Kind::Close) CheckText(closed, model.text(), model.capacity(), i + 1);
+        if (op.kind == Kind::Close) CheckText(closed, model.text(), i + 1);
     }
-    CheckText(builder->close(), model.text(), model.capacity(), input.operations.size() + 1);
+    CheckText(builder->close(), model.text(), input.operations.size() + 1);
     return 0;
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages the build and the tests need and that are
-# missing. With --windows also the mingw-w64 cross compiler and Wine.
+# missing. With --windows also the mingw-w64 cross compiler, Wine, and zip for the Windows
+# archive.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev binutils
-          diffutils file valgrind)
+          diffutils file valgrind nlohmann-json3-dev)
 if [[ "${1:-}" == "--windows" ]]; then
-  packages+=(g++-mingw-w64-x86-64 googletest wine wine64)
+  packages+=(g++-mingw-w64-x86-64 googletest wine wine64 zip)
 fi
 
 missing=()

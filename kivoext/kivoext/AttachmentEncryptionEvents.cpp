@@ -26,11 +26,9 @@ BOOL getParamNSFNoteAttachFile(CEventParams &params, EMRECORD *record) {
 
 BOOL getParamNSFNoteDetachFile(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    const NOTEHANDLE hNote = args.noteHandle();
     NoteLookup note;
-    if (!LookUpNote(hNote, note)) return FALSE;
     ItemName item;
-    LookUpItemName(hNote, args.itemBlockId(), item);
+    if (!LookUpNoteAndItemName(args, note, item)) return FALSE;
     AddDatabasePath(params, note.database);
     AddNoteId(params, note.noteId);
     AddItemName(params, item);
@@ -40,11 +38,9 @@ BOOL getParamNSFNoteDetachFile(CEventParams &params, EMRECORD *record) {
 
 BOOL getParamNSFNoteExtractFile(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    const NOTEHANDLE hNote = args.noteHandle();
     NoteLookup note;
-    if (!LookUpNote(hNote, note)) return FALSE;
     ItemName item;
-    LookUpItemName(hNote, args.itemBlockId(), item);
+    if (!LookUpNoteAndItemName(args, note, item)) return FALSE;
     const char *text = args.text();
     AddDatabasePath(params, note.database);
     AddNoteId(params, note.noteId);
@@ -57,11 +53,9 @@ BOOL getParamNSFNoteExtractFile(CEventParams &params, EMRECORD *record) {
 // The 32-bit value comes before the item name, although the item's block id is read first.
 BOOL getParamNSFNoteCipherExtractFile(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    const NOTEHANDLE hNote = args.noteHandle();
     NoteLookup note;
-    if (!LookUpNote(hNote, note)) return FALSE;
     ItemName item;
-    LookUpItemName(hNote, args.itemBlockId(), item);
+    if (!LookUpNoteAndItemName(args, note, item)) return FALSE;
     const DWORD value = args.value32();
     args.skip();
     const char *text = args.text();

@@ -1,5 +1,7 @@
-// The event message builder. Growing always allocates the needed length plus 256 bytes
-// and copies; a failed allocation leaves the text as it was and marks the builder failed.
+// The event message builder. The text starts in the builder's own storage; a text that
+// outgrows it moves to a heap block of at least the needed length plus 256 bytes, and at
+// least twice the block before. A failed allocation leaves the text as it was and marks
+// the builder failed.
 #include "CEventParams.h"
 
 #include <string.h>
@@ -15,29 +17,35 @@ constexpr char kHeaderEnd[] = "]];";
 constexpr char kFieldSeparator[] = ",";
 constexpr char kListJoin[] = "**";
 
+static_assert(sizeof kHeaderStart - 1 + kMaxDecimalLength + sizeof kHeaderEnd <=
+                  CEventParams::kInlineCapacity,
+              "the header always fits the builder's own storage");
+
 }  // namespace
 
-CEventParams::CEventParams(WORD eventId) : eventId_(eventId) {
-    char id[kMaxDecimalLength + 1];
-    id[FormatDecimal(static_cast<int32_t>(eventId_), id)] = '\0';
-    internal_add(kHeaderStart);
-    internal_add(id);
-    internal_add(kHeaderEnd);
+CEventParams::CEventParams(WORD eventId)
+    : eventId_(eventId), text_(inline_), capacity_(kInlineCapacity) {
+    char *out = text_;
+    memcpy(out, kHeaderStart, sizeof kHeaderStart - 1);
+    out += sizeof kHeaderStart - 1;
+    out += FormatDecimal(static_cast<int32_t>(eventId_), out);
+    memcpy(out, kHeaderEnd, sizeof kHeaderEnd);  // with its terminator
+    length_ = static_cast<size_t>(out - text_) + sizeof kHeaderEnd - 1;
 }
 
 CEventParams::~CEventParams() {
-    AddinFree(text_);
+    if (text_ != inline_) AddinFree(text_);
 }
 
 bool CEventParams::reserve(size_t length) {
-    if (text_ != nullptr && capacity_ >= length + 1) return true;
+    if (capacity_ > length) return true;
     if (length > SIZE_MAX - kGrowthSlack) return false;
-    const size_t capacity = length + kGrowthSlack;
+    size_t capacity = length + kGrowthSlack;
+    if (capacity_ <= SIZE_MAX / 2 && capacity < 2 * capacity_) capacity = 2 * capacity_;
     char *block = static_cast<char *>(AddinMalloc(capacity));
     if (block == nullptr) return false;
-    block[0] = '\0';
-    if (text_ != nullptr) memcpy(block, text_, length_ + 1);
-    AddinFree(text_);
+    memcpy(block, text_, length_ + 1);
+    if (text_ != inline_) AddinFree(text_);
     text_ = block;
     capacity_ = capacity;
     return true;
@@ -71,9 +79,9 @@ void CEventParams::addIntParam(int32_t value) {
 void CEventParams::addStringParam(const char *text, bool listContinuation) {
     if (closed_ || text == nullptr) return;
     if (listContinuation) {
-        internal_add(kListJoin);
+        appendBytes(kListJoin, sizeof kListJoin - 1);
     } else if (hasFields_) {
-        internal_add(kFieldSeparator);
+        appendBytes(kFieldSeparator, sizeof kFieldSeparator - 1);
     }
     internal_add(text);
     hasFields_ = true;

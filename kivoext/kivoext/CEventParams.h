@@ -1,5 +1,6 @@
-// The event message builder: "[[event:ID]];" followed by comma-separated fields, in one
-// heap block that the builder alone allocates and releases.
+// The event message builder: "[[event:ID]];" followed by comma-separated fields. The text
+// starts in storage inside the builder, which holds every message short of long texts and
+// lists; a longer one moves to a heap block that the builder alone allocates and releases.
 #ifndef KIVO_KIVOEXT_CEVENTPARAMS_H
 #define KIVO_KIVOEXT_CEVENTPARAMS_H
 
@@ -10,6 +11,9 @@
 
 class CEventParams {
 public:
+    // Bytes of text, terminator included, the builder holds without allocating.
+    static constexpr size_t kInlineCapacity = 1024;
+
     explicit CEventParams(WORD eventId);
     ~CEventParams();
     CEventParams(const CEventParams &) = delete;
@@ -21,10 +25,10 @@ public:
     void addStringParam(const char *text, bool listContinuation);
     void addIntVector(const int32_t *values, size_t count, const char *separator);
 
-    // Ends the building and hands out the text (null if nothing could be stored).
+    // Ends the building and hands out the text, terminated.
     const char *close();
     // Bytes of text without the terminator.
-    size_t getLength() const { return text_ != nullptr ? length_ : 0; }
+    size_t getLength() const { return length_; }
     size_t getCapacity() const { return capacity_; }
     // Some append could not get memory: the text lacks a piece and must not be sent.
     bool hasFailed() const { return failed_; }
@@ -32,17 +36,18 @@ public:
 private:
     void internal_add(const char *text);
     void appendBytes(const char *bytes, size_t count);
-    // Makes room for `length` bytes of text and a terminator, growing to length + 256.
+    // Makes room for `length` bytes of text and a terminator. A heap block grows to at least
+    // twice its size, so a long list is copied a bounded number of times per byte.
     bool reserve(size_t length);
 
     WORD eventId_;
-    char *text_ = nullptr;
-    size_t capacity_ = 0;
+    char *text_;
+    size_t capacity_;
+    size_t length_ = 0;
     bool closed_ = false;
     bool hasFields_ = false;
-    // Kept so that an append does not measure the whole text again.
-    size_t length_ = 0;
     bool failed_ = false;
+    char inline_[kInlineCapacity];
 };
 
 #endif

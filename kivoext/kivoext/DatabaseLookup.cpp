@@ -114,6 +114,13 @@ void LookUpItemName(NOTEHANDLE hNote, BLOCKID item, ItemName &name) {
     name.text[length] = '\0';
 }
 
+bool LookUpNoteAndItemName(ArgumentReader &args, NoteLookup &note, ItemName &item) {
+    const NOTEHANDLE hNote = args.noteHandle();
+    if (!LookUpNote(hNote, note)) return false;
+    LookUpItemName(hNote, args.itemBlockId(), item);
+    return true;
+}
+
 bool LookUpSender(NOTEHANDLE hNote, Sender &sender) {
     static const char kFrom[] = "From";
     if (NSFItemInfo(hNote, kFrom, sizeof kFrom - 1, nullptr, nullptr, nullptr, nullptr) != NOERROR) {

@@ -82,6 +82,9 @@ bool LookUpTimeText(const TIMEDATE &time, TimeText &text);
 // The name of the item at the block id, as the host reports it, cut to its first 32 bytes;
 // empty when the host names none. Never fails.
 void LookUpItemName(NOTEHANDLE hNote, BLOCKID item, ItemName &name);
+// Reads a note handle and looks the note up, then, only if that succeeded, reads the item
+// block id that follows and looks up the item's name in that note.
+bool LookUpNoteAndItemName(ArgumentReader &args, NoteLookup &note, ItemName &item);
 
 // The text of the note's item "From"; false when the note has no such item.
 bool LookUpSender(NOTEHANDLE hNote, Sender &sender);

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include "QueueDelivery.h"
+
 namespace {
 
 constexpr size_t kTextListEntrySize = 256;
@@ -20,6 +22,9 @@ void AddTextListField(CEventParams &params, NOTEHANDLE hNote, const char *itemNa
     // Zeroed once, so a host that reports more than it copied exposes no stack bytes.
     char entry[kTextListEntrySize] = {};
     for (WORD index = 0; index < count; ++index) {
+        // Past the most one message carries, the delivery drops the message whatever
+        // follows: the rest of the list is neither read nor built.
+        if (params.getLength() > kMaxQueueMessageLength) return;
         WORD length = NSFItemGetTextListEntry(hNote, itemName, index, entry, kTextListEntryMaxLength);
         if (length > kTextListEntryMaxLength) length = kTextListEntryMaxLength;
         entry[length] = '\0';

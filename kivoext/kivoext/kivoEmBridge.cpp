@@ -105,11 +105,23 @@ STATUS RegisterEntry(int index) {
                       &row.registrationHandle);
 }
 
+constexpr int kHookRows = sizeof ExtensionHookTable / sizeof ExtensionHookTable[0] - 1;
+
+// The table's rows stand in ascending event id, each id once, so the row of an event is
+// found by halving: a handful of steps for any id, on every notification.
 const HookTableEntry *FindHookRow(WORD eventId) {
-    for (const HookTableEntry *row = ExtensionHookTable; row->extractor != nullptr; ++row) {
-        if (row->eventId == eventId) return row;
+    int low = 0;
+    int high = kHookRows;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (ExtensionHookTable[middle].eventId < eventId) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
     }
-    return nullptr;
+    const HookTableEntry &row = ExtensionHookTable[low];
+    return row.extractor != nullptr && row.eventId == eventId ? &row : nullptr;
 }
 
 #if defined(_WIN32)

@@ -2,8 +2,7 @@
 // each in a 256-byte buffer of its own call; a text that does not fit is not sent.
 #include "NoteEventReport.h"
 
-#include <stdio.h>
-
+#include "BoundedText.h"
 #include "QueueDelivery.h"
 
 namespace {
@@ -12,25 +11,23 @@ constexpr size_t kDbPathSize = MAXPATH_CANONICAL + 1;
 constexpr size_t kFieldsTextSize = 256;
 constexpr size_t kMessageSize = 256;
 
-// A cut text would give the Kivo task a wrong note ID or flags field, so only a complete
-// one counts.
-bool Formatted(int written, size_t bufferSize) {
-    return written >= 0 && static_cast<size_t>(written) < bufferSize;
-}
-
 struct HookEventMessage {
     int code;
     const char *fields;
     char text[kMessageSize];
 };
 
+// "[[dbhookevent:<code>]];<fields>", written once the queue is open.
 bool WriteHookEventMessage(void *context, const char **text, size_t *length) {
     HookEventMessage &message = *static_cast<HookEventMessage *>(context);
-    const int written = snprintf(message.text, sizeof message.text, "[[dbhookevent:%d]];%s",
-                                 message.code, message.fields);
-    if (!Formatted(written, sizeof message.text)) return false;
-    *text = message.text;
-    *length = static_cast<size_t>(written);
+    BoundedText line(message.text, sizeof message.text);
+    line.addText("[[dbhookevent:");
+    line.addDecimal(message.code);
+    line.addText("]];");
+    line.addText(message.fields);
+    if (line.cut()) return false;
+    *text = line.text();
+    *length = line.length();
     return true;
 }
 
@@ -43,6 +40,7 @@ void postMessage(int code, const char *fields) {
     DeliverToKivoQueueOnceOpen(WriteHookEventMessage, &message);
 }
 
+// The fields text: "<user>,<path>,<note ID>,<flags>", the last two in lower-case hex.
 void ReportNoteEvent(int code, const char *userName, DBHANDLE hDb, NOTEID noteId,
                      NOTEHANDLE hNote, unsigned flags) {
     if (hNote == 0 || hDb == 0) return;
@@ -52,9 +50,15 @@ void ReportNoteEvent(int code, const char *userName, DBHANDLE hDb, NOTEID noteId
     if (NSFDbPathGet(hDb, path, nullptr) != NOERROR) return;
     path[kDbPathSize - 1] = '\0';
 
-    char fields[kFieldsTextSize];
-    const int written = snprintf(fields, sizeof fields, "%s,%s,%x,%x",
-                                 userName != nullptr ? userName : "", path, noteId, flags);
-    if (!Formatted(written, sizeof fields)) return;
-    postMessage(code, fields);
+    char buffer[kFieldsTextSize];
+    BoundedText fields(buffer, sizeof buffer);
+    fields.addText(userName != nullptr ? userName : "");
+    fields.addChar(',');
+    fields.addText(path);
+    fields.addChar(',');
+    fields.addHex(noteId);
+    fields.addChar(',');
+    fields.addHex(flags);
+    if (fields.cut()) return;
+    postMessage(code, fields.text());
 }

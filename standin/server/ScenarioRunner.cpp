@@ -8,6 +8,8 @@
 #include <variant>
 
 #include "EventCall.h"
+#include "MessageDecoder.h"
+#include "TextForm.h"
 #include "HostCallNames.h"
 #include "OutputText.h"
 #include "standin.h"
@@ -23,6 +25,7 @@ constexpr DWORD kUnboundedQueueCapacity = 0xFFFFFFFF;
 // Room for the largest journal entry: a 65535-byte message, or a console line.
 constexpr size_t kJournalBufferSize = 1 << 20;
 constexpr size_t kQueueNameBufferSize = 256;
+constexpr char kKivoQueue[] = "MQ$KIVO";
 
 // Members of the host's database hook vector that a driver fills (0-based).
 constexpr int kTermMember = 2;
@@ -90,8 +93,21 @@ void ScenarioRunner::printJournal() {
         } else {
             fprintf(out_, "  %s: %s (%s bytes)\n", PrintableBytes(queueName, strlen(queueName)).c_str(),
                     text.c_str(), std::to_string(length).c_str());
+            if (decodeKivoMessages_ && shown == length && strcmp(queueName, kKivoQueue) == 0)
+                printDecoded(journalBuffer_.data(), length);
         }
     }
+}
+
+void ScenarioRunner::printDecoded(const char *message, size_t length) {
+    const contract::DecodeResult result = contract::DecodeMessage(std::string_view(message, length));
+    if (!result.ok) {
+        fprintf(out_, "    not decoded: %s: %s\n", contract::DecodeErrorName(result.error),
+                result.problem.c_str());
+        return;
+    }
+    fprintf(out_, "    %s\n", contract::MessageTitle(*result.message.contract).c_str());
+    for (const std::string &line : contract::FieldLines(result.message)) fprintf(out_, "      %s\n", line.c_str());
 }
 
 void ScenarioRunner::emptyReadQueues() {

@@ -17,6 +17,9 @@ class ScenarioRunner {
 public:
     ScenarioRunner(std::string addinDirectory, FILE *out, FILE *err);
 
+    // Prints, under each message put on "MQ$KIVO", its decoded fields (off by default).
+    void decodeKivoMessages(bool decode) { decodeKivoMessages_ = decode; }
+
     // Returns the program's exit status: 0, or 1 when an add-in could not be loaded
     // (reported on `err` as FILE:LINE: problem; the scenario stops there).
     int run(const scenario::Scenario &scenario);
@@ -59,6 +62,7 @@ private:
 
     DWORD resolve(const scenario::HandleRef &ref) const;
     void printJournal();
+    void printDecoded(const char *message, size_t length);
     void emptyReadQueues();
     void checkOpenQueueHandles();
 
@@ -71,6 +75,7 @@ private:
     LoadedAddins addins_;
     DWORD openQueueHandles_ = 0;
     std::vector<char> journalBuffer_;
+    bool decodeKivoMessages_ = false;
 };
 
 #endif

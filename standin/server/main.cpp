@@ -1,7 +1,10 @@
 // The stand-in server program: loads add-ins as the server does and runs a scenario
 // against the stand-in host, printing what the console and the queues received.
 //
-//   server [--addin-dir DIR] SCENARIO
+//   server [--addin-dir DIR] [--decode] SCENARIO
+//
+// With --decode every message put on "MQ$KIVO" is followed by its fields, decoded by the
+// message contract (contract/).
 //
 // Installed under another name (kivo, lnotes, addin-host), it is that process to the
 // add-ins, which tell their process by the program's invocation name.
@@ -22,7 +25,7 @@ namespace {
 constexpr int kExitScenarioError = 2;
 
 int Usage(const char *program) {
-    fprintf(stderr, "usage: %s [--addin-dir DIR] SCENARIO\n", program);
+    fprintf(stderr, "usage: %s [--addin-dir DIR] [--decode] SCENARIO\n", program);
     return kExitScenarioError;
 }
 
@@ -32,10 +35,13 @@ int main(int argc, char **argv) {
     // Line-buffered, so that what an add-in caused is on the screen even if it crashes us.
     setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string addinDirectory;
+    bool decodeMessages = false;
     const char *scenarioPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--addin-dir") == 0 && i + 1 < argc) {
             addinDirectory = argv[++i];
+        } else if (strcmp(argv[i], "--decode") == 0) {
+            decodeMessages = true;
         } else if (argv[i][0] == '-' || scenarioPath) {
             return Usage(argv[0]);
         } else {
@@ -56,5 +62,7 @@ int main(int argc, char **argv) {
         fprintf(stderr, "%s\n", error.c_str());
         return kExitScenarioError;
     }
-    return ScenarioRunner(addinDirectory, stdout, stderr).run(parsed);
+    ScenarioRunner runner(addinDirectory, stdout, stderr);
+    runner.decodeKivoMessages(decodeMessages);
+    return runner.run(parsed);
 }

@@ -13,7 +13,8 @@ class AllocationFailureTest : public FaultBuildTest {
 protected:
     // Fires the event once unharmed to learn its allocations, then for each of them once
     // with that one failing and once with it and all later ones failing; each time the
-    // answer is 725 and nothing is sent.
+    // answer is 725 and nothing is sent. An event that needs no memory is sent whole even
+    // when every allocation fails.
     template <typename Fire>
     void failEachAllocation(Fire fire, const std::string &expected, unsigned long atLeast) {
         const unsigned long before = allocationCount_();
@@ -21,6 +22,12 @@ protected:
         const unsigned long allocations = allocationCount_() - before;
         ASSERT_EQ(TakeMessages(), std::vector<std::string>{expected});
         ASSERT_GE(allocations, atLeast);
+        if (allocations == 0) {
+            failAllocationsFrom_(1);
+            EXPECT_EQ(fire(), 725);
+            EXPECT_EQ(TakeMessages(), std::vector<std::string>{expected});
+            failAllocation_(0);
+        }
 
         for (unsigned long nth = 1; nth <= allocations; ++nth) {
             for (auto arm : {failAllocation_, failAllocationsFrom_}) {
@@ -37,17 +44,16 @@ protected:
     }
 };
 
-TEST_F(AllocationFailureTest, HeaderOnlyEventSendsNoEmptyMessage) {
-    failEachAllocation([] { return FireEvent(nullptr, 69, 0); }, "[[event:69]];", 1);
+TEST_F(AllocationFailureTest, HeaderOnlyEventNeedsNoMemory) {
+    failEachAllocation([] { return FireEvent(nullptr, 69, 0); }, "[[event:69]];", 0);
 }
 
 TEST_F(AllocationFailureTest, FailedGrowthSendsNoMessageWithoutItsFields) {
-    // A path and user this long do not fit the builder's first block.
-    const std::string path(255, 'p');
-    const std::string user(255, 'u');
-    const DBHANDLE db = StandinAddDatabase(path.c_str(), user.c_str());
-    failEachAllocation([&] { return FireEvent(nullptr, 144, 0, db); },
-                       "[[event:144]];" + path + "," + user, 2);
+    // Two names this long do not fit the builder's own storage.
+    const std::string from(700, 'f');
+    const std::string to(700, 't');
+    failEachAllocation([&] { return FireEvent(nullptr, 54, 0, from.c_str(), to.c_str()); },
+                       "[[event:54]];" + from + "," + to, 1);
 }
 
 TEST_F(AllocationFailureTest, NoteIdListOfThousandsOfIdsIsSentWholeOrNotAtAll) {
@@ -60,7 +66,7 @@ TEST_F(AllocationFailureTest, NoteIdListOfThousandsOfIdsIsSentWholeOrNotAtAll) {
     }
     const DHANDLE table = StandinAddIdTable(ids.data(), static_cast<DWORD>(ids.size()));
     failEachAllocation([&] { return FireEvent(nullptr, 24, 0, db, table); },
-                       "[[event:24]];apps\\orders.nsf," + list + ",CN=Admin/O=Org", 3);
+                       "[[event:24]];apps\\orders.nsf," + list + ",CN=Admin/O=Org", 2);
 }
 
 TEST_F(AllocationFailureTest, CopyAndNoteOpenAreSentWholeOrNotAtAll) {
@@ -69,9 +75,9 @@ TEST_F(AllocationFailureTest, CopyAndNoteOpenAreSentWholeOrNotAtAll) {
     const DBHANDLE backup = StandinAddDatabase("backup.nsf", "CN=Backup/O=Org");
     StandinSetTimeText(1, 2, "01/02/2020 10:11:12 AM");
     failEachAllocation([&] { return FireEvent(nullptr, 136, 0, db, backup, 1u, 2u, 7u); },
-                       "[[event:136]];" + path + ",backup.nsf,01/02/2020 10:11:12 AM,7,CN=Admin/O=Org", 2);
+                       "[[event:136]];" + path + ",backup.nsf,01/02/2020 10:11:12 AM,7,CN=Admin/O=Org", 0);
     failEachAllocation([&] { return FireEvent(nullptr, 5, 0, db, 2310u, 4u); },
-                       "[[event:5]];" + path + ",2310,4,CN=Admin/O=Org", 1);
+                       "[[event:5]];" + path + ",2310,4,CN=Admin/O=Org", 0);
 }
 
 TEST_F(AllocationFailureTest, MailToManyRecipientsIsSentWholeOrNotAtAll) {
@@ -85,7 +91,7 @@ TEST_F(AllocationFailureTest, MailToManyRecipientsIsSentWholeOrNotAtAll) {
     }
     StandinAddTextListEntry(note, "CopyTo", "CN=Audit/O=Org");
     failEachAllocation([&] { return FireEvent(nullptr, 83, 0, note, 0u, 2u); },
-                       "[[event:83]];CN=Clerk/O=Org," + sendTo + ",CN=Audit/O=Org,2", 10);
+                       "[[event:83]];CN=Clerk/O=Org," + sendTo + ",CN=Audit/O=Org,2", 3);
 }
 
 // One event of each of the other late families: an item name, a search, an SMTP message.
@@ -96,12 +102,12 @@ TEST_F(AllocationFailureTest, AttachmentSearchAndSmtpEventsAreSentWholeOrNotAtAl
     StandinSetItemAtBlock(note, 7, 3, "att1");
     const DWORD found = 12;
     failEachAllocation([&] { return FireEvent(nullptr, 131, 0, note, 7u, 3u, "c:\\a.pdf"); },
-                       "[[event:131]];" + path + ",2310,att1,c:\\a.pdf,CN=Admin/O=Org", 2);
+                       "[[event:131]];" + path + ",2310,att1,c:\\a.pdf,CN=Admin/O=Org", 0);
     failEachAllocation(
         [&] { return FireEvent(nullptr, 13, 0, db, 0u, 0u, "invoice", 0u, 50u, 0u, &found); },
-        "[[event:13]];" + path + ",invoice,0,50,12,CN=Admin/O=Org", 2);
+        "[[event:13]];" + path + ",invoice,0,50,12,CN=Admin/O=Org", 0);
     failEachAllocation([&] { return FireEvent(nullptr, 226, 0, 17u, note, "queued", 9u); },
-                       "[[event:226]];17," + path + ",2310,queued,9,CN=Admin/O=Org", 2);
+                       "[[event:226]];17," + path + ",2310,queued,9,CN=Admin/O=Org", 0);
 }
 
 }  // namespace

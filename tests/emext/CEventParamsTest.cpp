@@ -2,6 +2,7 @@
 // operations, its growth, and what a failed allocation leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -161,45 +162,47 @@ TEST(CEventParamsTest, IntegerListMatchesAppendingValueByValueWithOneGrowth) {
         params.addStringParam("first", false);
         AllocationCounter allocations;
         params.addIntVector(values.data(), values.size(), ":");
-        const bool grows = expected.size() + 1 > 264;
+        const bool grows = expected.size() + 1 > CEventParams::kInlineCapacity;
         EXPECT_EQ(allocations.count(), grows ? 1u : 0u) << count << " values";
-        EXPECT_EQ(params.getCapacity(), grows ? expected.size() + 256 : 264u);
+        EXPECT_EQ(params.getCapacity(),
+                  grows ? std::max<size_t>(expected.size() + 256, 2 * CEventParams::kInlineCapacity)
+                        : CEventParams::kInlineCapacity);
         EXPECT_EQ(Text(params), expected);
     }
 }
 
-TEST(CEventParamsTest, GrowsToTheNeededLengthPlus256) {
+// Past its own storage the text grows to the needed length plus 256 bytes, or to twice the
+// block, whichever is more: a long list is copied a bounded number of times per byte.
+TEST(CEventParamsTest, GrowsPastItsOwnStorageToAtLeastTwiceTheBlock) {
     AllocationCounter allocations;
     CEventParams params(2);
-    EXPECT_EQ(params.getCapacity(), 264u);
+    EXPECT_EQ(params.getCapacity(), 1024u);
     const std::string text(1000, 'x');
     params.addStringParam(text.c_str(), false);
+    EXPECT_EQ(allocations.count(), 0u);
+    params.addStringParam(text.c_str(), true);                   // 2014 bytes: needed + 256
+    EXPECT_EQ(params.getCapacity(), 2014u + 256u);
+    params.addStringParam(text.c_str(), true);                   // 3016 bytes: twice the block
+    EXPECT_EQ(params.getCapacity(), 2u * (2014u + 256u));
     EXPECT_EQ(allocations.count(), 2u);
-    EXPECT_EQ(params.getLength(), 12u + 1000u);
-    EXPECT_EQ(params.getCapacity(), 12u + 1000u + 256u);
-    EXPECT_EQ(Text(params), "[[event:2]];" + text);
+    EXPECT_EQ(params.getLength(), 12u + 3000u + 4u);
+    EXPECT_EQ(Text(params), "[[event:2]];" + text + "**" + text + "**" + text);
 }
 
-TEST(CEventParamsTest, NoMemoryAtAllLeavesNoText) {
+// A message that fits the builder's own storage needs no memory: no failed allocation can
+// cost it a piece.
+TEST(CEventParamsTest, MessageInItsOwnStorageNeedsNoMemory) {
     AllocationCounter allocations;
     KivoFailAllocationsFrom(1);
     CEventParams params(69);
-    params.addStringParam("a", false);
-    EXPECT_TRUE(params.hasFailed());
-    EXPECT_EQ(params.getLength(), 0u);
-    EXPECT_EQ(params.close(), nullptr);
-}
-
-TEST(CEventParamsTest, FailedFirstBlockIsRememberedAfterLaterPiecesFit) {
-    AllocationCounter allocations;
-    KivoFailAllocation(1);
-    CEventParams params(69);
-    EXPECT_TRUE(params.hasFailed());
-    EXPECT_EQ(Text(params), "69]];");
+    params.addStringParam(std::string(1000, 'a').c_str(), false);
+    EXPECT_FALSE(params.hasFailed());
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(Text(params), "[[event:69]];" + std::string(1000, 'a'));
 }
 
 TEST(CEventParamsTest, FailedGrowthKeepsTheTextAndIsRemembered) {
-    const std::string big(1000, 'x');
+    const std::string big(2000, 'x');
     for (int fieldKind = 0; fieldKind < 2; ++fieldKind) {
         const std::vector<int32_t> many(300, -123456789);
         CEventParams params(2);
@@ -212,7 +215,7 @@ TEST(CEventParamsTest, FailedGrowthKeepsTheTextAndIsRemembered) {
             params.addIntVector(many.data(), many.size(), ":");
         }
         EXPECT_TRUE(params.hasFailed());
-        EXPECT_EQ(params.getCapacity(), 264u);
+        EXPECT_EQ(params.getCapacity(), 1024u);
         // A later piece that fits is still appended, but the builder stays failed.
         params.addStringParam("b", false);
         EXPECT_TRUE(params.hasFailed());

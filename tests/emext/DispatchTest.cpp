@@ -93,6 +93,19 @@ TEST_F(DispatchTest, EventsSharingTheirReadingDifferOnlyInTheHeader) {
     }
 }
 
+// Once a mail's message is past what one message carries, the delivery would drop it
+// whatever follows, so the rest of its recipients are not read.
+TEST_F(DispatchTest, MailTooLongForOneMessageIsNotSentAndStopsReading) {
+    const NOTEHANDLE note = StandinAddNote(db_, 1);
+    StandinSetTextItem(note, "From", "CN=Clerk/O=Org");
+    const std::string recipient = "CN=Recipient/O=Org";  // 18 bytes and "**"
+    for (int i = 0; i < 5000; ++i) StandinAddTextListEntry(note, "SendTo", recipient.c_str());
+    EXPECT_EQ(FireEvent(nullptr, 83, 0, note, 0u, 0u), 725);
+    EXPECT_TRUE(TakeMessages().empty());
+    // "[[event:83]];CN=Clerk/O=Org," and k recipients are 26 + 20k bytes, past 65535 at 3276.
+    EXPECT_EQ(StandinCallCount(STANDIN_CALL_NSFItemGetTextListEntry), 3276u);
+}
+
 struct DeliveryFault {
     const char *name;
     void (*arrange)();

@@ -54,7 +54,7 @@ TEST_F(EventDeliveryTest, BuilderThatLostAPieceSendsNothing) {
     {
         AllocationCounter allocations;
         KivoFailAllocation(1);
-        params.addStringParam(std::string(1000, 'u').c_str(), false);
+        params.addStringParam(std::string(2000, 'u').c_str(), false);
     }
     params.addStringParam("user", false);
     SendEventMessage(params);

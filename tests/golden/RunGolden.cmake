@@ -1,4 +1,5 @@
-# cmake -P script: runs the stand-in server on one scenario with LC_ALL=C and compares its
+# cmake -P script: runs the stand-in server (with PROGRAM_OPTIONS, if given) on one scenario
+# with LC_ALL=C and compares its
 # standard output, standard error and exit status with the expected ones, byte for byte
 # (carriage returns dropped, as Wine writes them). On a mismatch it shows a diff and keeps
 # the actual output under ACTUAL_DIR. With -DAWK=... -DDERIVE_SCRIPT=... the expected
@@ -26,7 +27,7 @@ if(DEFINED DERIVE_SCRIPT)
 endif()
 
 execute_process(
-  COMMAND ${EMULATOR} ${PROGRAM} ${SCENARIO}
+  COMMAND ${EMULATOR} ${PROGRAM} ${PROGRAM_OPTIONS} ${SCENARIO}
   WORKING_DIRECTORY ${SCENARIO_DIR}
   OUTPUT_VARIABLE actual_out
   ERROR_VARIABLE actual_err

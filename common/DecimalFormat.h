@@ -1,7 +1,7 @@
 // Signed 32-bit integers in decimal, the way "%d" writes them, without the C library's
-// formatter: the builder writes long integer lists with these.
-#ifndef KIVO_KIVOEXT_DECIMALFORMAT_H
-#define KIVO_KIVOEXT_DECIMALFORMAT_H
+// formatter: the event message builder and the hook event messages write them with these.
+#ifndef KIVO_COMMON_DECIMALFORMAT_H
+#define KIVO_COMMON_DECIMALFORMAT_H
 
 #include <stddef.h>
 #include <stdint.h>

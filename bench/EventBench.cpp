@@ -1,0 +1,105 @@
+// The cost of the add-ins' event paths against their one-snprintf baselines, with the
+// constant-cost host. Three modes:
+//   event_bench                      Google Benchmark wall-clock figures for every case
+//   event_bench --run CASE N [baseline]   runs one case N times (bench/instructions.sh
+//                                    runs this under callgrind at two counts)
+//   event_bench --threads            events per second per thread at 1, 4 and 16 threads
+#include <benchmark/benchmark.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EventCases.h"
+
+namespace {
+
+int RunCase(const LoadedAddins &addins, const std::string &name, long count, bool baseline) {
+    for (const EventCase &c : EventCases()) {
+        if (c.name != name) continue;
+        PrepareHost(c);
+        auto call = baseline ? c.baseline : c.addin;
+        for (long i = 0; i < count; ++i) benchmark::DoNotOptimize(call(addins));
+        return 0;
+    }
+    fprintf(stderr, "no case %s\n", name.c_str());
+    return 2;
+}
+
+// Every thread runs the single events in turn, `rounds` times; events per second per thread
+// of the whole run.
+double EventsPerSecondPerThread(const LoadedAddins &addins, int threads, bool baseline, long rounds) {
+    const std::vector<EventCase> cases = SingleEventCases();
+    std::vector<std::thread> workers;
+    const auto start = std::chrono::steady_clock::now();
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (long r = 0; r < rounds; ++r) {
+                for (const EventCase &c : cases) benchmark::DoNotOptimize((baseline ? c.baseline : c.addin)(addins));
+            }
+        });
+    }
+    for (std::thread &w : workers) w.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<double>(rounds * static_cast<long>(cases.size())) / seconds;
+}
+
+// The add-in and the baseline take turns, three runs each, so both meet the same load on a
+// shared machine; the best run of each counts. The baseline runs half the rounds, being
+// about twice as slow, so the runs last about as long.
+int RunThreads(const LoadedAddins &addins) {
+    constexpr long kRounds = 200000;
+    PrepareHost(SingleEventCases()[0]);
+    printf("cores: %u\n", std::thread::hardware_concurrency());
+    printf("%-8s %22s %22s\n", "threads", "add-in events/s/thread", "baseline events/s/thread");
+    double addin1 = 0, baseline1 = 0;
+    for (int threads : {1, 4, 16}) {
+        double addin = 0, baseline = 0;
+        for (int run = 0; run < 3; ++run) {
+            addin = std::max(addin, EventsPerSecondPerThread(addins, threads, false, kRounds));
+            baseline = std::max(baseline, EventsPerSecondPerThread(addins, threads, true, kRounds / 2));
+        }
+        if (threads == 1) {
+            addin1 = addin;
+            baseline1 = baseline;
+        }
+        printf("%-8d %15.0f (%4.2f) %15.0f (%4.2f)\n", threads, addin, addin / addin1, baseline,
+               baseline / baseline1);
+    }
+    return 0;
+}
+
+int RunBenchmarks(int argc, char **argv, const LoadedAddins &addins) {
+    for (const EventCase &c : EventCases()) {
+        for (bool baseline : {false, true}) {
+            benchmark::RegisterBenchmark((c.name + (baseline ? "/baseline" : "/addin")).c_str(),
+                                         [c, baseline, &addins](benchmark::State &state) {
+                                             PrepareHost(c);
+                                             auto call = baseline ? c.baseline : c.addin;
+                                             for (auto _ : state) benchmark::DoNotOptimize(call(addins));
+                                             if (c.entries > 0)
+                                                 state.SetItemsProcessed(state.iterations() * c.entries);
+                                         });
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const LoadedAddins addins = LoadAddins();
+    if (argc >= 4 && strcmp(argv[1], "--run") == 0) {
+        return RunCase(addins, argv[2], atol(argv[3]), argc >= 5 && strcmp(argv[4], "baseline") == 0);
+    }
+    if (argc >= 2 && strcmp(argv[1], "--threads") == 0) return RunThreads(addins);
+    return RunBenchmarks(argc, argv, addins);
+}

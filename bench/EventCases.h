@@ -1,0 +1,43 @@
+// The events the benchmark measures, each as the add-in handles it and as its baseline: the
+// same host calls, then one snprintf of the whole line into a stack buffer (one per entry
+// for list fields), then MQOpen, MQPut, MQClose.
+#ifndef KIVO_BENCH_EVENTCASES_H
+#define KIVO_BENCH_EVENTCASES_H
+
+#include <stddef.h>
+
+#include <string>
+#include <vector>
+
+#include "notesapi.h"
+
+struct dbhookvec;
+
+// The add-ins' entry points as the host holds them once both are loaded.
+struct LoadedAddins {
+    EMHANDLER emHandler = nullptr;
+    STATUS (*noteOpen)(dbhookvec *, const char *, void *, DBHANDLE, NOTEID, NOTEHANDLE, WORD) = nullptr;
+    dbhookvec *vector = nullptr;
+};
+
+// Loads both shipped add-ins from their files and starts them as the server does; exits the
+// program when one cannot be loaded.
+LoadedAddins LoadAddins();
+
+struct EventCase {
+    std::string name;
+    // How many IDs or recipients the host's tables and lists hold; 0 for none.
+    DWORD entries;
+    STATUS (*addin)(const LoadedAddins &);
+    STATUS (*baseline)(const LoadedAddins &);
+};
+
+// Every case, the list ones at each of their sizes.
+std::vector<EventCase> EventCases();
+// The single events (no list) the thread-scaling run mixes.
+std::vector<EventCase> SingleEventCases();
+
+// Sets the host's list length for the case; call before running it.
+void PrepareHost(const EventCase &c);
+
+#endif

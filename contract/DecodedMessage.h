@@ -1,0 +1,54 @@
+// A message turned into named, typed fields, or why it could not be.
+#ifndef KIVO_CONTRACT_DECODEDMESSAGE_H
+#define KIVO_CONTRACT_DECODEDMESSAGE_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "MessageContract.h"
+
+namespace contract {
+
+// One field's value. Which member holds it follows from the kind: `number` for the
+// integer kinds (hexadecimal ones included), `flag`, `text` (the exact bytes), `entries`
+// for a text list and `ids` for an ID list.
+struct FieldValue {
+    int64_t number = 0;
+    bool flag = false;
+    std::string text;
+    std::vector<std::string> entries;
+    std::vector<int32_t> ids;
+};
+
+struct DecodedField {
+    const FieldDefinition *definition;
+    FieldValue value;
+};
+
+struct DecodedMessage {
+    const MessageContract *contract;
+    std::vector<DecodedField> fields;
+};
+
+enum class DecodeErrorKind {
+    UnknownHeader,    // neither "[[event:ID]];" nor "[[dbhookevent:CODE]];"
+    UnknownEvent,     // a well-formed header whose id or code has no contract
+    WrongFieldCount,  // too few fields, or too many where no text could hold the extra commas
+    BadValue,         // a number, flag or ID list not in the form the add-ins write
+    Ambiguous,        // more than one reading fits: the extra commas could sit in several texts
+};
+
+struct DecodeResult {
+    bool ok = false;
+    DecodedMessage message;      // when ok
+    DecodeErrorKind error{};     // when not ok
+    std::string problem;         // when not ok: what is wrong, in words
+};
+
+const char *DecodeErrorName(DecodeErrorKind kind);
+
+}  // namespace contract
+
+#endif

@@ -1,0 +1,200 @@
+// The message reference, docs/messages.md: the general rules, then one section per message
+// from the contract table, with its example decoded.
+#include "MarkdownReference.h"
+
+#include "JsonForm.h"
+#include "MessageContract.h"
+#include "MessageDecoder.h"
+
+namespace contract {
+
+namespace {
+
+const char kGeneralRules[] = R"(# The messages on "MQ$KIVO"
+
+The two add-ins report each successful operation of the server as one message on the server
+message queue "MQ$KIVO", which the Kivo task reads. This reference lists every message they
+send: first the rules all messages follow, then one section per event with its fields in
+order, when nothing is sent, and an example.
+
+This file is generated from the contract table (`contract/ContractTable.cpp`) by
+`kivo-decode --markdown > docs/messages.md`; a test fails when the two differ.
+
+## The header
+
+| add-in | header | then |
+|---|---|---|
+| extension-manager add-in (`kivoEmBridge`) | `[[event:ID]];`, ID in decimal, 0 to 65535 | the event's fields |
+| database-hook add-in (`kivoDbHook`) | `[[dbhookevent:CODE]];`, 501 for a note open, 500 for a note update | user, path, note ID, flags |
+
+A message is the bytes put on the queue: no terminating zero and no line end. An event
+without fields is sent as its header alone (`[[event:69]];`).
+
+## Fields
+
+Fields follow the header in a fixed order, separated by single commas, with no names and no
+type marks: the event id says which fields come. Each field is of one of these kinds:
+
+| kind | written as |
+|---|---|
+| signed 32-bit integer | decimal as `%d` writes it: `-` before a negative value, no plus sign, no leading zeros; a value with its top bit set comes out negative (4294967295 as `-1`) |
+| integer 0 to 65535 | a 16-bit value in decimal, zero-extended: never negative, never above 65535 |
+| text | the bytes exactly as the host gave them, nothing quoted or escaped; may be empty |
+| safe text | a text the host passed as an argument; empty when it passed none, so the field is always there |
+| flag | `true` or `false` |
+| text list | the entries of a text-list item joined by `**`; empty when the item has no entries |
+| ID list | note IDs as signed 32-bit integers joined by `:`; empty for no IDs |
+| hexadecimal 32-bit integer, hexadecimal 16-bit integer | lower-case hexadecimal, no `0x`, no leading zeros (the database-hook messages' note ID and flags) |
+
+Where an event sends the user name of a database, it is the event's last field.
+
+## When nothing is sent
+
+- Only a successful operation is reported; a failed one (a status other than 0) sends nothing.
+- Each event below lists the tests that make its add-in send nothing for a successful
+  operation. The operation itself goes on unchanged either way.
+- A message of more than 65535 bytes, which the queue's 16-bit length cannot carry (a mail
+  to very many recipients, a very long ID list), is not sent. Nor is a message that the
+  extension-manager add-in could not build whole for lack of memory: a message is sent
+  complete or not at all.
+- A database-hook message of more than 255 bytes (a very long user name together with a
+  long path) is not sent.
+- Until the Kivo task has created "MQ$KIVO", every message is dropped: the add-ins never
+  create the queue, and never retry or log a message they could not put.
+- Inside the Kivo task's own process the add-ins install nothing, so it reports nothing.
+
+## Console lines
+
+The add-ins also write to the server console; these lines never go to the queue. On Linux,
+loaded into the server's or client's main process, each add-in writes
+`[Quorlan:] kivoEmBridge Loaded` or `[Quorlan:] kivoDbHook Loaded`, and in the Kivo task
+`[Quorlan:] IsKivoProcess == TRUE`. The Windows extension-manager add-in writes the line
+"LOADING" for every notification whose status is 0, before it looks at the event, also when
+it then sends nothing.
+
+## Texts are not escaped
+
+A comma, `**`, `:` or `]` inside a text is sent unchanged, so a path such as `apps\a,b.nsf`
+makes the message seem to carry one field more. The decoder (`contract/MessageDecoder.h`,
+used by `kivo-decode`) reads such a message by the kinds of the fields: in a reading, every
+text takes one or more neighbouring comma-separated pieces and every other field exactly one
+piece in its own form. It decodes the message when exactly one reading fits, and otherwise
+reports it as ambiguous and names the texts that could hold the extra commas, rather than
+guessing. A message whose one reading has a number, flag or ID list out of its form is
+refused as a bad value. So:
+
+- a message with exactly as many pieces as its event has fields has one reading;
+- so has every message of an event with at most one text, its other fields taken by count
+  from both ends: @SINGLE_TEXT_EVENTS@;
+- with two or more texts it decodes when the fields between them settle where the commas
+  belong (`[[event:5]];apps\a,b.nsf,2310,0,CN=Admin/O=Org` has only one reading), and is
+  ambiguous when they do not (`[[event:2]];apps\a,b.nsf,CN=Admin/O=Org` could be the path
+  `apps\a` and the user `b.nsf,CN=Admin/O=Org`).
+
+An entry of a text list that holds `**` cannot be told from two entries, and a list with one
+empty entry looks like a list without entries; the decoder reads `**` as a joint and an
+empty field as no entries.
+
+Texts are the host's bytes and need not be UTF-8. `kivo-decode` keeps valid UTF-8 in its
+JSON and writes every other byte as U+FFFD, so its output is always valid JSON; its `--text`
+form writes bytes outside 0x20 to 0x7e as `\xNN`. The decoder library itself gives the
+exact bytes.
+
+## Decoding messages
+
+`kivo-decode` (in `build/<preset>/bin`) reads messages one per line, from the files it is
+given or from standard input, and prints one JSON object per message:
+
+    $ echo '[[event:24]];apps\orders.nsf,1234:1238:2010,CN=Admin/O=Org' | build/linux/bin/kivo-decode
+    {"event":24,"operation":"NSFDbDeleteNotes","fields":{"path":"apps\\orders.nsf","noteIds":[1234,1238,2010],"user":"CN=Admin/O=Org"}}
+
+With `--text` it prints the event and one `name: value` line per field. A line that does
+not decode is reported on standard error as `FILE:LINE: problem`; the other lines are still
+decoded, and the exit status is then 1. A carriage return at the end of a line is dropped,
+so a message that itself holds a line end cannot be given on one line.
+)";
+
+// The events whose extra commas can only be in their one text.
+std::string SingleTextEvents() {
+    std::string list;
+    for (const MessageContract &contract : AllContracts()) {
+        size_t texts = 0;
+        for (const FieldDefinition &field : contract.fields) texts += IsFreeText(field.kind) ? 1 : 0;
+        if (contract.header != Header::Event || texts > 1) continue;
+        list += (list.empty() ? "events " : ", ") + std::to_string(contract.code);
+    }
+    return list;
+}
+
+std::string GeneralRules() {
+    std::string text = kGeneralRules;
+    const std::string marker = "@SINGLE_TEXT_EVENTS@";
+    text.replace(text.find(marker), marker.size(), SingleTextEvents());
+    return text;
+}
+
+std::string Title(const MessageContract &contract) {
+    return (contract.header == Header::Event ? "Event " : "Hook event ") + std::to_string(contract.code) +
+           ": " + contract.operation;
+}
+
+std::string Anchor(const MessageContract &contract) {
+    return (contract.header == Header::Event ? "event-" : "hook-event-") + std::to_string(contract.code) +
+           "-" + [&] {
+               std::string lower;
+               for (char c : contract.operation) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+               return lower;
+           }();
+}
+
+std::string FieldNames(const MessageContract &contract) {
+    if (contract.fields.empty()) return "(none)";
+    std::string names;
+    for (const FieldDefinition &field : contract.fields) names += (names.empty() ? "" : ", ") + field.name;
+    return names;
+}
+
+std::string Index() {
+    std::string text = "## The messages\n\n| header | operation | fields |\n|---|---|---|\n";
+    for (const MessageContract &contract : AllContracts())
+        text += "| [`" + std::string(HeaderPrefix(contract.header)) + std::to_string(contract.code) + "]];`](#" +
+                Anchor(contract) + ") | `" + contract.operation + "` | " + FieldNames(contract) + " |\n";
+    return text;
+}
+
+std::string Section(const MessageContract &contract) {
+    std::string text = "### " + Title(contract) + "\n\n";
+    if (contract.fields.empty()) {
+        text += "No fields: the header alone.\n\n";
+    } else {
+        text += "| # | field | kind | holds |\n|---|---|---|---|\n";
+        int position = 1;
+        for (const FieldDefinition &field : contract.fields)
+            text += "| " + std::to_string(position++) + " | `" + field.name + "` | " + KindName(field.kind) +
+                    " | " + field.meaning + " |\n";
+        text += "\n";
+    }
+    if (contract.refusals.empty()) {
+        text += "Always sent.\n\n";
+    } else {
+        text += "Nothing is sent when:\n\n";
+        for (const std::string &refusal : contract.refusals) text += "- " + refusal + "\n";
+        text += "\n";
+    }
+    text += "Example, and what `kivo-decode` makes of it:\n\n    " + contract.example + "\n";
+    const DecodeResult decoded = DecodeMessage(contract.example);
+    text += "    " + (decoded.ok ? JsonLine(decoded.message) : "does not decode: " + decoded.problem) + "\n\n";
+    return text;
+}
+
+}  // namespace
+
+std::string MarkdownReference() {
+    std::string text = GeneralRules();
+    text += "\n" + Index() + "\n";
+    for (const MessageContract &contract : AllContracts()) text += Section(contract);
+    text.pop_back();  // one line end at the end of the file
+    return text;
+}
+
+}  // namespace contract

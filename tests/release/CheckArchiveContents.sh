@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Checks an unpacked release archive: one folder of the archive's name holding exactly the
+# add-ins, INSTALL.txt (naming the version) and SHA256SUMS, which lists every other file
+# once, as `sha256sum -c` reads it, with the files' checksums.
+# Usage: CheckArchiveContents.sh <unpacked folder> <archive's folder> <version> <add-in>...
+set -u
+export LC_ALL=C
+
+unpacked=$1 top=$2 version=$3
+shift 3
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+listed_at_top=$(ls -A "$unpacked")
+[[ $listed_at_top == "$top" ]] || { echo "FAIL: the archive holds [ $listed_at_top ], not one folder $top"; exit 1; }
+folder=$unpacked/$top
+
+expected=$(printf '%s\n' "$@" INSTALL.txt SHA256SUMS | sort)
+actual=$(cd "$folder" && find . -mindepth 1 | sed 's|^\./||' | sort)
+[[ $actual == "$expected" ]] || fail "$top holds [ $(tr '\n' ' ' <<<"$actual")] instead of [ $(tr '\n' ' ' <<<"$expected")]"
+
+sums=$folder/SHA256SUMS
+malformed=$(grep -Evx '[0-9a-f]{64}  [^ /]+' "$sums")
+[[ -z $malformed ]] || fail "SHA256SUMS has lines not of the form '<checksum>  <file>': $malformed"
+summed=$(sed 's/^[0-9a-f]*  //' "$sums" | sort)
+[[ $summed == "$(grep -vx SHA256SUMS <<<"$expected")" ]] || fail "SHA256SUMS lists [ $(tr '\n' ' ' <<<"$summed")]"
+(cd "$folder" && sha256sum --check --strict --quiet SHA256SUMS) || fail "sha256sum -c SHA256SUMS fails"
+
+head -n 1 "$folder/INSTALL.txt" | grep -qF " $version " || fail "INSTALL.txt does not begin with the version $version"
+
+if ((failures > 0)); then exit 1; fi
+echo "ok: $top"
