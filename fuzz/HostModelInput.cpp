@@ -10,6 +10,7 @@ const char kKivoQueue[] = "MQ$KIVO";
 constexpr DWORD kQueueCapacity = 1000;
 // Enough IDs for a list longer than any message; IDEntries may report many more.
 constexpr size_t kMaxIdTableCount = 8192;
+constexpr size_t kMaxRepeatedEntryLength = 300;
 
 // The STATUS-returning host calls the add-ins make after load.
 const StandinCall kFaultableCalls[] = {
@@ -103,9 +104,13 @@ void RunCommand(FuzzInput &in, HostModel &model) {
         const std::string name = ItemName(in);
         std::string entry;
         const bool hasEntry = DecodeModelText(in, entry);
+        const int times = 1 + in.byte();
+        // Repeated entries make a list longer than one message; each stays longer than the
+        // add-in's entry buffer, and building the list stays cheap.
+        if (times > 1 && entry.size() > kMaxRepeatedEntryLength) entry.resize(kMaxRepeatedEntryLength);
         if (!found) break;
         if (hasEntry) {
-            StandinAddTextListEntry(note, name.c_str(), entry.c_str());
+            for (int i = 0; i < times; ++i) StandinAddTextListEntry(note, name.c_str(), entry.c_str());
         } else {
             StandinSetTextList(note, name.c_str());
         }

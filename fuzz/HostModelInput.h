@@ -7,7 +7,8 @@
 //   0 database     path text (cut to 255 bytes), user text (null: none)
 //   1 note         database: u8 %4 = 0 zero | 1, 2 database #u8 | 3 u32; note ID u32
 //   2 text item    note #u8, item name, text
-//   3 list entry   note #u8, item name, entry text (null: the item becomes an empty list)
+//   3 list entry   note #u8, item name, entry text (null: the item becomes an empty list),
+//                  u8 n: the entry is added n + 1 times (then cut to 300 bytes)
 //   4 item block   note #u8, pool u32, block u16, item name text
 //   5 ID table     the IDs: u8 %2 = 0 count u16 % 8192, first u32, step u32 | 1 count u8,
 //                  each ID u32; then what IDEntries reports: u8 %3 = 0 the count | 1 the

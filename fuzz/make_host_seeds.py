@@ -3,7 +3,8 @@
 # corpus/dbhook_callback: one input for each event and each note-hook call of the golden and
 # sample scenarios, with the databases, notes, items, ID tables, time texts, queue state and
 # faults declared before it, in the fuzzers' input encoding (EmEventFuzz.cpp,
-# DbHookCallbackFuzz.cpp, HostArgumentInput.h, HostModelInput.h).
+# DbHookCallbackFuzz.cpp, HostArgumentInput.h, HostModelInput.h); and one bare input for each
+# row of the hook table, so that every row is reached from the start of a run.
 #   python3 fuzz/make_host_seeds.py
 import glob
 import os
@@ -170,9 +171,9 @@ class Model:
             if op == "textitem":
                 self.add(None, u8(2) + note + item + text_arg(t[3]))
             else:
-                self.add(None, u8(3) + note + item + text_arg(None))
+                self.add(None, u8(3) + note + item + text_arg(None) + u8(0))
                 for entry in t[3:]:
-                    self.add(None, u8(3) + note + item + text_arg(entry))
+                    self.add(None, u8(3) + note + item + text_arg(entry) + u8(0))
         elif op == "itemblock":
             self.add(None, u8(4) + u8(self.notes[t[1]]) + u32(number(t[3])) + u16(number(t[5]))
                      + text_arg(t[7]))
@@ -338,6 +339,9 @@ def main():
         os.makedirs(folder)
     scenarios = sorted(glob.glob(os.path.join(REPO, "tests", "golden", "*.scn"))
                        + glob.glob(os.path.join(REPO, "examples", "*.scn")))
+    for row, (event_id, _) in enumerate(SIGNATURES):
+        with open(os.path.join(folders["em_event"], "row-%d" % event_id), "wb") as out:
+            out.write(u8(row))
     for scenario in scenarios:
         stem = os.path.splitext(os.path.basename(scenario))[0]
         if stem.startswith("error-"):
