@@ -126,8 +126,8 @@ STATUS Make(const Call &call, const ModelHandles &handles) {
         const auto stamp = reinterpret_cast<StampNotesCallback>(member);
         return stamp(reinterpret_cast<dbhookvec *>(StandinHookVector()), Address(call.stampTexts[0]),
                      MutableAddress(call.stampPointers[0]), call.stampValues[0], call.stampValues[1],
-                     Address(call.stampTexts[1]), call.stampWords[0], MutableAddress(call.stampPointers[1]),
-                     call.stampWords[1]);
+                     Address(call.stampTexts[1]), call.stampWords[0],
+                     MutableAddress(call.stampPointers[1]), call.stampWords[1]);
     }
     case Callback::Term:
         return StandinCallTerm();
@@ -158,7 +158,9 @@ void CheckMessage(const Call &call, const HostModel &model, const HostCallCounts
     if (message.size() > kMessageLimit) FailInput("a hook event longer than 255 bytes");
     if (CallsBetween(before, after, STANDIN_CALL_MQPut) > 1) FailInput("two puts");
     std::string expected;
-    if (!ExpectedMessage(call, model, expected)) FailInput("a message for a call that sends none: " + message);
+    if (!ExpectedMessage(call, model, expected)) {
+        FailInput("a message for a call that sends none: " + message);
+    }
     // A path the host could not give, or a fault on it, sends nothing; one it gave is exact.
     if (message != expected) FailInput("the message " + message + " where " + expected + " was due");
 }

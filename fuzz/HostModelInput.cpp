@@ -14,10 +14,11 @@ constexpr size_t kMaxRepeatedEntryLength = 300;
 
 // The STATUS-returning host calls the add-ins make after load.
 const StandinCall kFaultableCalls[] = {
-    STANDIN_CALL_MQOpen,          STANDIN_CALL_MQPut,       STANDIN_CALL_MQClose,
-    STANDIN_CALL_NSFDbPathGet,    STANDIN_CALL_NSFDbUserNameGet, STANDIN_CALL_NSFItemInfo,
-    STANDIN_CALL_ConvertTIMEDATEToText,
+    STANDIN_CALL_MQOpen,           STANDIN_CALL_MQPut,       STANDIN_CALL_MQClose,
+    STANDIN_CALL_NSFDbPathGet,     STANDIN_CALL_NSFDbUserNameGet,
+    STANDIN_CALL_NSFItemInfo,      STANDIN_CALL_ConvertTIMEDATEToText,
 };
+constexpr size_t kFaultableCallCount = sizeof kFaultableCalls / sizeof kFaultableCalls[0];
 
 template <typename Handle>
 bool Pick(const std::vector<Handle> &from, uint8_t index, Handle &picked) {
@@ -81,7 +82,9 @@ void AddIdTable(FuzzInput &in, HostModel &model) {
     const DHANDLE table = StandinAddIdTable(ids.data(), static_cast<DWORD>(count));
     const uint8_t reported = in.byte() % 3;
     const DWORD by = in.u16();
-    if (reported == 1) StandinSetIdTableReportedCount(table, count > by ? static_cast<DWORD>(count) - by : 0);
+    if (reported == 1) {
+        StandinSetIdTableReportedCount(table, count > by ? static_cast<DWORD>(count) - by : 0);
+    }
     if (reported == 2) StandinSetIdTableReportedCount(table, static_cast<DWORD>(count) + by);
     model.handles.idTables.push_back(table);
 }
@@ -134,7 +137,7 @@ void RunCommand(FuzzInput &in, HostModel &model) {
         break;
     }
     case 7: {
-        const StandinCall call = kFaultableCalls[in.byte() % (sizeof kFaultableCalls / sizeof kFaultableCalls[0])];
+        const StandinCall call = kFaultableCalls[in.byte() % kFaultableCallCount];
         const DWORD nth = in.byte();
         const STATUS status = in.u16();
         StandinFailCall(call, nth, status != 0 ? status : 1);

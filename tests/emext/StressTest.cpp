@@ -51,12 +51,14 @@ struct CallKind {
     const char *name;
     // 725 from the extension-manager add-in, 0 from a note hook.
     STATUS answer;
-    std::string (*call)(const SharedWorld &w, const ThreadWorld &t, int thread, DWORD v, STATUS &answer);
+    std::string (*call)(const SharedWorld &w, const ThreadWorld &t, int thread, DWORD v,
+                        STATUS &answer);
 };
 
 using S = const SharedWorld &;
 using T = const ThreadWorld &;
 
+// Short for the table's lines.
 std::string Ev(unsigned eventId, const std::string &fields) {
     return EventMessage(eventId, fields);
 }
@@ -69,7 +71,8 @@ std::string Hex(DWORD value) {
 
 std::string TimeText(DWORD first, DWORD second) {
     char text[sizeof "TD:00000000:00000000"];
-    snprintf(text, sizeof text, "TD:%08X:%08X", static_cast<unsigned>(first), static_cast<unsigned>(second));
+    snprintf(text, sizeof text, "TD:%08X:%08X", static_cast<unsigned>(first),
+             static_cast<unsigned>(second));
     return text;
 }
 
@@ -135,13 +138,14 @@ const CallKind kKinds[] = {
      }},
     {"administration request", 725, [](S, T t, int thread, DWORD, STATUS &a) {
          a = FireEvent(nullptr, 124, 0, t.note, t.otherNote);
-         return Ev(124, t.path + "," + std::to_string(5000 + thread) + "," + std::to_string(6000 + thread) +
-                            "," + t.user);
+         return Ev(124, t.path + "," + std::to_string(5000 + thread) + "," +
+                            std::to_string(6000 + thread) + "," + t.user);
      }},
     {"mail", 725, [](S, T t, int thread, DWORD v, STATUS &a) {
          // Reads no database path, so the lookup fault never refuses it.
          a = FireEvent(nullptr, 83, 0, t.mail, 0u, v);
-         return Ev(83, "CN=Clerk" + std::to_string(thread) + ",CN=A**CN=B,," + std::to_string(v & 0xFFFF));
+         return Ev(83, "CN=Clerk" + std::to_string(thread) + ",CN=A**CN=B,," +
+                           std::to_string(v & 0xFFFF));
      }},
     {"SMTP connection", 725, [](S, T, int thread, DWORD v, STATUS &a) {
          const char *none = nullptr;
@@ -166,7 +170,8 @@ const CallKind kKinds[] = {
          const std::string user = "U" + std::to_string(v);
          WORD flags = static_cast<WORD>(v >> 1);
          a = StandinCallNoteUpdate(user.c_str(), t.db, v, t.note, &flags);
-         return "[[dbhookevent:500]];" + user + "," + t.path + "," + Hex(v) + "," + Hex((v >> 1) & 0xFFFF);
+         return "[[dbhookevent:500]];" + user + "," + t.path + "," + Hex(v) + "," +
+                Hex((v >> 1) & 0xFFFF);
      }},
 };
 
@@ -239,7 +244,8 @@ TEST_F(StressTest, EveryCallThatShouldSendIsDeliveredOrAccountedFor) {
                 const DWORD v = static_cast<DWORD>(thread * kCallsPerThread + i + 1);
                 STATUS answer = 0;
                 const CallKind &kind = kKinds[(i + thread) % kKindCount];
-                const std::string expected = kind.call(world_, world_.threads[thread], thread, v, answer);
+                const std::string expected =
+                    kind.call(world_, world_.threads[thread], thread, v, answer);
                 if (answer != kind.answer) ++wrongAnswers;
                 if (!expected.empty()) {
                     ++expectedByThread[thread][expected];
@@ -267,7 +273,9 @@ TEST_F(StressTest, EveryCallThatShouldSendIsDeliveredOrAccountedFor) {
     for (const std::string &message : journal.messages) {
         auto it = expected.find(message);
         if (it == expected.end() || it->second == 0) {
-            if (++unexpected <= 5) ADD_FAILURE() << "a message no call describes: " << message.substr(0, 200);
+            if (++unexpected <= 5) {
+                ADD_FAILURE() << "a message no call describes: " << message.substr(0, 200);
+            }
             continue;
         }
         --it->second;
