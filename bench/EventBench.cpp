@@ -49,27 +49,26 @@ double EventsPerSecondPerThread(const LoadedAddins &addins, int threads, bool ba
     return static_cast<double>(rounds * static_cast<long>(cases.size())) / seconds;
 }
 
-// The add-in and the baseline take turns, three runs each, so both meet the same load on a
-// shared machine; the best run of each counts. The baseline runs half the rounds, being
-// about twice as slow, so the runs last about as long.
+// The add-in and the baseline take turns, at every thread count in each of three rounds, so
+// that all of them meet the same load on a shared machine; the best run of each counts.
 int RunThreads(const LoadedAddins &addins) {
     constexpr long kRounds = 200000;
+    const int kThreadCounts[] = {1, 4, 16};
     PrepareHost(SingleEventCases()[0]);
+    EventsPerSecondPerThread(addins, 1, false, kRounds);
+    EventsPerSecondPerThread(addins, 1, true, kRounds);
+    double addin[3] = {}, baseline[3] = {};
+    for (int run = 0; run < 3; ++run) {
+        for (int i = 0; i < 3; ++i) {
+            addin[i] = std::max(addin[i], EventsPerSecondPerThread(addins, kThreadCounts[i], false, kRounds));
+            baseline[i] = std::max(baseline[i], EventsPerSecondPerThread(addins, kThreadCounts[i], true, kRounds));
+        }
+    }
     printf("cores: %u\n", std::thread::hardware_concurrency());
     printf("%-8s %22s %22s\n", "threads", "add-in events/s/thread", "baseline events/s/thread");
-    double addin1 = 0, baseline1 = 0;
-    for (int threads : {1, 4, 16}) {
-        double addin = 0, baseline = 0;
-        for (int run = 0; run < 3; ++run) {
-            addin = std::max(addin, EventsPerSecondPerThread(addins, threads, false, kRounds));
-            baseline = std::max(baseline, EventsPerSecondPerThread(addins, threads, true, kRounds / 2));
-        }
-        if (threads == 1) {
-            addin1 = addin;
-            baseline1 = baseline;
-        }
-        printf("%-8d %15.0f (%4.2f) %15.0f (%4.2f)\n", threads, addin, addin / addin1, baseline,
-               baseline / baseline1);
+    for (int i = 0; i < 3; ++i) {
+        printf("%-8d %15.0f (%4.2f) %15.0f (%4.2f)\n", kThreadCounts[i], addin[i], addin[i] / addin[0],
+               baseline[i], baseline[i] / baseline[0]);
     }
     return 0;
 }
