@@ -11,6 +11,7 @@ constexpr DWORD kQueueCapacity = 1000;
 // Enough IDs for a list longer than any message; IDEntries may report many more.
 constexpr size_t kMaxIdTableCount = 8192;
 constexpr size_t kMaxRepeatedEntryLength = 300;
+constexpr size_t kMaxOtherItemNameLength = 32;
 
 // The STATUS-returning host calls the add-ins make after load.
 const StandinCall kFaultableCalls[] = {
@@ -31,8 +32,11 @@ std::string ItemName(FuzzInput &in) {
     static const char *const kNames[] = {"From", "SendTo", "CopyTo"};
     const uint8_t form = in.byte() % 4;
     if (form < 3) return kNames[form];
+    // Any other name is one the add-in never asks for; a short one keeps the host's item
+    // lookups cheap.
     std::string name;
     DecodeModelText(in, name);
+    if (name.size() > kMaxOtherItemNameLength) name.resize(kMaxOtherItemNameLength);
     return name;
 }
 

@@ -19,9 +19,9 @@
 //   9 overstate    the lengths the host reports, by u16
 //  10 queue        u8 %3 = 0 missing | 1 full | 2 present
 //  11 db failures  database #u8, path status u16, user status u16
-// Item names: u8 %4 = 0 "From" | 1 "SendTo" | 2 "CopyTo" | 3 any text. Texts as in
-// HostArgumentInput.h. A #u8 names the object of that kind made so far, modulo their number;
-// with none made, the command does nothing.
+// Item names: u8 %4 = 0 "From" | 1 "SendTo" | 2 "CopyTo" | 3 any text, cut to 32 bytes.
+// Texts as in HostArgumentInput.h. A #u8 names the object of that kind made so far, modulo
+// their number; with none made, the command does nothing.
 #ifndef KIVO_FUZZ_HOSTMODELINPUT_H
 #define KIVO_FUZZ_HOSTMODELINPUT_H
 
