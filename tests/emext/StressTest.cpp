@@ -292,7 +292,10 @@ TEST_F(StressTest, EveryCallThatShouldSendIsDeliveredOrAccountedFor) {
     EXPECT_GT(failedLookups, 0);
     EXPECT_EQ(StandinOpenQueueHandles(), 0u);
     RecordProperty("calls", kThreads * kCallsPerThread);
+    RecordProperty("shouldSend", shouldSend);
     RecordProperty("messages", static_cast<int>(journal.messages.size()));
+    RecordProperty("dropped", dropped);
+    RecordProperty("failedLookups", failedLookups);
 }
 
 }  // namespace
