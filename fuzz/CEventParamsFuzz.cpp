@@ -14,6 +14,7 @@
 
 #include "AllocationControl.h"
 #include "CEventParams.h"
+#include "FuzzInput.h"
 
 namespace {
 
@@ -29,29 +30,6 @@ void Fail(const char *what, size_t step) {
     fprintf(stderr, "builder mismatch after operation %zu: %s\n", step, what);
     abort();
 }
-
-// Reads the input front to back; past its end every value is 0.
-class InputReader {
-public:
-    InputReader(const uint8_t *data, size_t size) : data_(data), size_(size) {}
-
-    bool atEnd() const { return pos_ >= size_; }
-    uint8_t byte() { return atEnd() ? 0 : data_[pos_++]; }
-    uint16_t u16() {
-        const uint16_t low = byte();
-        return static_cast<uint16_t>(low | (byte() << 8));
-    }
-    uint32_t u32() {
-        const uint32_t low = u16();
-        return low | (static_cast<uint32_t>(u16()) << 16);
-    }
-    int32_t i32() { return static_cast<int32_t>(u32()); }
-
-private:
-    const uint8_t *data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
 
 // Which allocations made during one operation fail.
 enum class Faults { None, FirstOne, All };
@@ -92,7 +70,7 @@ const char *SeparatorFromByte(uint8_t b) {
 
 // One operation byte: the low three bits choose the operation, the next two the faults,
 // the next one the list-continuation flag where a text takes one.
-Operation DecodeOperation(InputReader &in) {
+Operation DecodeOperation(FuzzInput &in) {
     const uint8_t code = in.byte();
     Operation op;
     op.faults = FaultsFromBits(static_cast<uint8_t>(code >> 3));
@@ -100,7 +78,7 @@ Operation DecodeOperation(InputReader &in) {
     switch (code & 7) {
     case 0:
         op.kind = Kind::Int;
-        op.value = in.i32();
+        op.value = static_cast<int32_t>(in.u32());
         break;
     case 1:
     case 2: {
@@ -126,7 +104,7 @@ Operation DecodeOperation(InputReader &in) {
         op.kind = Kind::Vector;
         op.values.resize(in.byte() % (kMaxShortVector + 1));
         op.separator = SeparatorFromByte(in.byte());
-        for (int32_t &v : op.values) v = in.i32();
+        for (int32_t &v : op.values) v = static_cast<int32_t>(in.u32());
         break;
     }
     case 6: {
@@ -155,7 +133,7 @@ struct Input {
 };
 
 Input Decode(const uint8_t *data, size_t size) {
-    InputReader in(data, size);
+    FuzzInput in(data, size);
     Input input;
     input.constructionFaults = FaultsFromBits(in.byte());
     input.eventId = in.u16();
