@@ -33,19 +33,22 @@ int RunCase(const LoadedAddins &addins, const std::string &name, long count, boo
 
 // Every thread runs the single events in turn, `rounds` times; events per second per thread
 // of the whole run.
-double EventsPerSecondPerThread(const LoadedAddins &addins, int threads, bool baseline, long rounds) {
+double EventsPerSecondPerThread(const LoadedAddins &addins, int threads, bool baseline,
+                                long rounds) {
     const std::vector<EventCase> cases = SingleEventCases();
     std::vector<std::thread> workers;
     const auto start = std::chrono::steady_clock::now();
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
             for (long r = 0; r < rounds; ++r) {
-                for (const EventCase &c : cases) benchmark::DoNotOptimize((baseline ? c.baseline : c.addin)(addins));
+                for (const EventCase &c : cases)
+                    benchmark::DoNotOptimize((baseline ? c.baseline : c.addin)(addins));
             }
         });
     }
     for (std::thread &w : workers) w.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return static_cast<double>(rounds * static_cast<long>(cases.size())) / seconds;
 }
 
@@ -60,15 +63,17 @@ int RunThreads(const LoadedAddins &addins) {
     double addin[3] = {}, baseline[3] = {};
     for (int run = 0; run < 3; ++run) {
         for (int i = 0; i < 3; ++i) {
-            addin[i] = std::max(addin[i], EventsPerSecondPerThread(addins, kThreadCounts[i], false, kRounds));
-            baseline[i] = std::max(baseline[i], EventsPerSecondPerThread(addins, kThreadCounts[i], true, kRounds));
+            addin[i] = std::max(addin[i],
+                                EventsPerSecondPerThread(addins, kThreadCounts[i], false, kRounds));
+            baseline[i] = std::max(
+                baseline[i], EventsPerSecondPerThread(addins, kThreadCounts[i], true, kRounds));
         }
     }
     printf("cores: %u\n", std::thread::hardware_concurrency());
     printf("%-8s %22s %22s\n", "threads", "add-in events/s/thread", "baseline events/s/thread");
     for (int i = 0; i < 3; ++i) {
-        printf("%-8d %15.0f (%4.2f) %15.0f (%4.2f)\n", kThreadCounts[i], addin[i], addin[i] / addin[0],
-               baseline[i], baseline[i] / baseline[0]);
+        printf("%-8d %15.0f (%4.2f) %15.0f (%4.2f)\n", kThreadCounts[i], addin[i],
+               addin[i] / addin[0], baseline[i], baseline[i] / baseline[0]);
     }
     return 0;
 }
@@ -76,14 +81,14 @@ int RunThreads(const LoadedAddins &addins) {
 int RunBenchmarks(int argc, char **argv, const LoadedAddins &addins) {
     for (const EventCase &c : EventCases()) {
         for (bool baseline : {false, true}) {
-            benchmark::RegisterBenchmark((c.name + (baseline ? "/baseline" : "/addin")).c_str(),
-                                         [c, baseline, &addins](benchmark::State &state) {
-                                             PrepareHost(c);
-                                             auto call = baseline ? c.baseline : c.addin;
-                                             for (auto _ : state) benchmark::DoNotOptimize(call(addins));
-                                             if (c.entries > 0)
-                                                 state.SetItemsProcessed(state.iterations() * c.entries);
-                                         });
+            benchmark::RegisterBenchmark(
+                (c.name + (baseline ? "/baseline" : "/addin")).c_str(),
+                [c, baseline, &addins](benchmark::State &state) {
+                    PrepareHost(c);
+                    auto call = baseline ? c.baseline : c.addin;
+                    for (auto _ : state) benchmark::DoNotOptimize(call(addins));
+                    if (c.entries > 0) state.SetItemsProcessed(state.iterations() * c.entries);
+                });
         }
     }
     benchmark::Initialize(&argc, argv);
@@ -97,7 +102,8 @@ int RunBenchmarks(int argc, char **argv, const LoadedAddins &addins) {
 int main(int argc, char **argv) {
     const LoadedAddins addins = LoadAddins();
     if (argc >= 4 && strcmp(argv[1], "--run") == 0) {
-        return RunCase(addins, argv[2], atol(argv[3]), argc >= 5 && strcmp(argv[4], "baseline") == 0);
+        return RunCase(addins, argv[2], atol(argv[3]),
+                       argc >= 5 && strcmp(argv[4], "baseline") == 0);
     }
     if (argc >= 2 && strcmp(argv[1], "--threads") == 0) return RunThreads(addins);
     return RunBenchmarks(argc, argv, addins);

@@ -75,7 +75,8 @@ STATUS Baseline5(const LoadedAddins &) {
     Database d;
     if (!LookUp(kDatabase, d)) return 725;
     char line[1024];
-    Deliver(line, snprintf(line, sizeof line, "[[event:%u]];%s,%d,%d,%s", 5u, d.path, 2310, 4, d.user));
+    Deliver(line,
+            snprintf(line, sizeof line, "[[event:%u]];%s,%d,%d,%s", 5u, d.path, 2310, 4, d.user));
     return 725;
 }
 
@@ -93,7 +94,8 @@ STATUS Baseline47(const LoadedAddins &) {
 STATUS Baseline136(const LoadedAddins &) {
     Database d;
     char second[256];
-    if (!LookUp(kDatabase, d) || NSFDbPathGet(kSecondDatabase, second, nullptr) != NOERROR) return 725;
+    if (!LookUp(kDatabase, d) || NSFDbPathGet(kSecondDatabase, second, nullptr) != NOERROR)
+        return 725;
     const TIMEDATE time{{1, 2}};
     char text[81];
     WORD length = 0;
@@ -122,7 +124,8 @@ struct LongLine {
     int length = 0;
 
     __attribute__((format(printf, 2, 3))) void add(const char *format, ...) {
-        const size_t used = static_cast<size_t>(length) < sizeof text ? static_cast<size_t>(length) : sizeof text;
+        const size_t used =
+            static_cast<size_t>(length) < sizeof text ? static_cast<size_t>(length) : sizeof text;
         va_list args;
         va_start(args, format);
         const int n = vsnprintf(text + used, sizeof text - used, format, args);
@@ -181,15 +184,27 @@ STATUS BaselineNoteOpen(const LoadedAddins &) {
     return 0;
 }
 
-STATUS Addin2(const LoadedAddins &a) { return Notify(a, 2, 1, kDatabase); }
-STATUS Addin5(const LoadedAddins &a) { return Notify(a, 5, 3, kDatabase, 2310u, 4u); }
-STATUS Addin47(const LoadedAddins &a) { return Notify(a, 47, 2, kNote, 4u); }
-STATUS Addin136(const LoadedAddins &a) { return Notify(a, 136, 5, kDatabase, kSecondDatabase, 1u, 2u, 7u); }
+STATUS Addin2(const LoadedAddins &a) {
+    return Notify(a, 2, 1, kDatabase);
+}
+STATUS Addin5(const LoadedAddins &a) {
+    return Notify(a, 5, 3, kDatabase, 2310u, 4u);
+}
+STATUS Addin47(const LoadedAddins &a) {
+    return Notify(a, 47, 2, kNote, 4u);
+}
+STATUS Addin136(const LoadedAddins &a) {
+    return Notify(a, 136, 5, kDatabase, kSecondDatabase, 1u, 2u, 7u);
+}
 STATUS Addin13(const LoadedAddins &a) {
     return Notify(a, 13, 8, kDatabase, 0u, 0u, "invoice", 0u, 50u, 0u, &kFound);
 }
-STATUS Addin83(const LoadedAddins &a) { return Notify(a, 83, 3, kNote, 0u, 0u); }
-STATUS Addin24(const LoadedAddins &a) { return Notify(a, 24, 2, kDatabase, kTable); }
+STATUS Addin83(const LoadedAddins &a) {
+    return Notify(a, 83, 3, kNote, 0u, 0u);
+}
+STATUS Addin24(const LoadedAddins &a) {
+    return Notify(a, 24, 2, kDatabase, kTable);
+}
 STATUS AddinNoteOpen(const LoadedAddins &a) {
     return a.noteOpen(a.vector, "Reader", nullptr, kDatabase, 0x8f6, kNote, 0);
 }

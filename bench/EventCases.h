@@ -16,7 +16,8 @@ struct dbhookvec;
 // The add-ins' entry points as the host holds them once both are loaded.
 struct LoadedAddins {
     EMHANDLER emHandler = nullptr;
-    STATUS (*noteOpen)(dbhookvec *, const char *, void *, DBHANDLE, NOTEID, NOTEHANDLE, WORD) = nullptr;
+    STATUS (*noteOpen)
+    (dbhookvec *, const char *, void *, DBHANDLE, NOTEID, NOTEHANDLE, WORD) = nullptr;
     dbhookvec *vector = nullptr;
 };
 

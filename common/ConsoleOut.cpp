@@ -11,8 +11,7 @@ namespace {
 // Formats the caller's line into a buffer of this call, cut at kConsoleLineSize - 1
 // characters, and hands it to the host as an argument of `hostFormat`, never as the host's
 // format itself.
-void WriteLine(const char *hostFormat, const char *format, va_list args)
-    KIVO_PRINTF_FORMAT(2, 0);
+void WriteLine(const char *hostFormat, const char *format, va_list args) KIVO_PRINTF_FORMAT(2, 0);
 void WriteLine(const char *hostFormat, const char *format, va_list args) {
     if (format == nullptr) return;
     char line[kConsoleLineSize];

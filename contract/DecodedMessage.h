@@ -42,9 +42,9 @@ enum class DecodeErrorKind {
 
 struct DecodeResult {
     bool ok = false;
-    DecodedMessage message;      // when ok
-    DecodeErrorKind error{};     // when not ok
-    std::string problem;         // when not ok: what is wrong, in words
+    DecodedMessage message;   // when ok
+    DecodeErrorKind error{};  // when not ok
+    std::string problem;      // when not ok: what is wrong, in words
 };
 
 const char *DecodeErrorName(DecodeErrorKind kind);

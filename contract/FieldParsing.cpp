@@ -7,7 +7,9 @@ namespace contract {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Digits without a leading zero ("0" alone allowed), at most `maxDigits` of them.
 bool ParseDigits(std::string_view text, size_t maxDigits, int64_t &value) {
@@ -49,8 +51,8 @@ bool ParseIdList(std::string_view text, std::vector<int32_t> &ids) {
     size_t start = 0;
     for (;;) {
         const size_t colon = text.find(':', start);
-        const std::string_view piece =
-            text.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
+        const std::string_view piece = text.substr(
+            start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
         int64_t id = 0;
         if (!ParseInt32(piece, id)) return false;
         ids.push_back(static_cast<int32_t>(id));
@@ -106,18 +108,32 @@ bool ParseUint16(std::string_view text, int64_t &value) {
 bool ParseField(FieldKind kind, std::string_view text, FieldValue &value, std::string &problem) {
     bool parsed = true;
     switch (kind) {
-    case FieldKind::Int32: parsed = ParseInt32(text, value.number); break;
-    case FieldKind::Uint16: parsed = ParseUint16(text, value.number); break;
-    case FieldKind::Hex32: parsed = ParseHex(text, UINT32_MAX, value.number); break;
-    case FieldKind::Hex16: parsed = ParseHex(text, UINT16_MAX, value.number); break;
-    case FieldKind::Flag:
-        parsed = text == "true" || text == "false";
-        value.flag = text == "true";
-        break;
-    case FieldKind::IdList: parsed = ParseIdList(text, value.ids); break;
-    case FieldKind::TextList: value.entries = SplitTextList(text); break;
-    case FieldKind::Text:
-    case FieldKind::SafeText: value.text = std::string(text); break;
+        case FieldKind::Int32:
+            parsed = ParseInt32(text, value.number);
+            break;
+        case FieldKind::Uint16:
+            parsed = ParseUint16(text, value.number);
+            break;
+        case FieldKind::Hex32:
+            parsed = ParseHex(text, UINT32_MAX, value.number);
+            break;
+        case FieldKind::Hex16:
+            parsed = ParseHex(text, UINT16_MAX, value.number);
+            break;
+        case FieldKind::Flag:
+            parsed = text == "true" || text == "false";
+            value.flag = text == "true";
+            break;
+        case FieldKind::IdList:
+            parsed = ParseIdList(text, value.ids);
+            break;
+        case FieldKind::TextList:
+            value.entries = SplitTextList(text);
+            break;
+        case FieldKind::Text:
+        case FieldKind::SafeText:
+            value.text = std::string(text);
+            break;
     }
     if (!parsed) problem = Quoted(text) + " is not a valid " + std::string(KindName(kind));
     return parsed;

@@ -65,8 +65,11 @@ std::string Describe(const MessageContract &contract) {
 // in its own form.
 class Readings {
 public:
-    Readings(const std::vector<FieldDefinition> &fields, const std::vector<std::string_view> &pieces)
-        : fields_(fields), pieces_(pieces), fits_(fields.size(), std::vector<bool>(pieces.size())),
+    Readings(const std::vector<FieldDefinition> &fields,
+             const std::vector<std::string_view> &pieces)
+        : fields_(fields),
+          pieces_(pieces),
+          fits_(fields.size(), std::vector<bool>(pieces.size())),
           ways_(fields.size() + 1, std::vector<int>(pieces.size() + 1, 0)) {
         const size_t fieldCount = fields.size(), pieceCount = pieces.size();
         ways_[fieldCount][pieceCount] = 1;
@@ -154,7 +157,8 @@ std::string Join(const std::vector<std::string> &names) {
 
 // Why no reading fits: the first field that is not in its form when the extra pieces, if
 // any, go to the first text.
-std::string FirstMisfit(const MessageContract &contract, const std::vector<std::string_view> &pieces) {
+std::string FirstMisfit(const MessageContract &contract,
+                        const std::vector<std::string_view> &pieces) {
     const std::vector<FieldDefinition> &fields = contract.fields;
     const size_t extra = pieces.size() - fields.size();
     size_t p = 0;
@@ -180,7 +184,8 @@ DecodeResult DecodeFields(const MessageContract &contract, std::string_view body
     result.message.contract = &contract;
     if (fields.empty()) {
         if (!body.empty())
-            return Failure(DecodeErrorKind::WrongFieldCount, Describe(contract) + " has no fields, but text follows the header");
+            return Failure(DecodeErrorKind::WrongFieldCount,
+                           Describe(contract) + " has no fields, but text follows the header");
         result.ok = true;
         return result;
     }
@@ -190,16 +195,17 @@ DecodeResult DecodeFields(const MessageContract &contract, std::string_view body
     for (const FieldDefinition &field : fields) texts += IsFreeText(field.kind) ? 1 : 0;
     if (pieces.size() < fields.size() || (pieces.size() > fields.size() && texts == 0))
         return Failure(DecodeErrorKind::WrongFieldCount,
-                       Describe(contract) + " has " + Plural(fields.size(), "field") + ", the message " +
-                           Plural(pieces.size(), "comma-separated piece"));
+                       Describe(contract) + " has " + Plural(fields.size(), "field") +
+                           ", the message " + Plural(pieces.size(), "comma-separated piece"));
 
     const Readings readings(fields, pieces);
     if (readings.count() == 0)
         return Failure(DecodeErrorKind::BadValue, FirstMisfit(contract, pieces));
     if (readings.count() > 1)
         return Failure(DecodeErrorKind::Ambiguous,
-                       Describe(contract) + " has " + Plural(fields.size(), "field") + ", the message " +
-                           Plural(pieces.size(), "comma-separated piece") + ", and the extra commas could belong to " +
+                       Describe(contract) + " has " + Plural(fields.size(), "field") +
+                           ", the message " + Plural(pieces.size(), "comma-separated piece") +
+                           ", and the extra commas could belong to " +
                            Join(readings.textsThatCouldHoldCommas()));
 
     const std::vector<size_t> starts = readings.onlyReading();
@@ -223,23 +229,29 @@ DecodeResult DecodeMessage(std::string_view bytes) {
     unsigned code = 0;
     std::string_view body;
     if (!ReadHeader(bytes, header, code, body))
-        return Failure(DecodeErrorKind::UnknownHeader,
-                       "the message does not begin with \"[[event:ID]];\" or \"[[dbhookevent:CODE]];\"");
+        return Failure(
+            DecodeErrorKind::UnknownHeader,
+            "the message does not begin with \"[[event:ID]];\" or \"[[dbhookevent:CODE]];\"");
     const MessageContract *contract = FindContract(header, code);
     if (!contract)
         return Failure(DecodeErrorKind::UnknownEvent,
-                       std::string(header == Header::Event ? "event " : "hook event ") + std::to_string(code) +
-                           " is not one the add-ins send");
+                       std::string(header == Header::Event ? "event " : "hook event ") +
+                           std::to_string(code) + " is not one the add-ins send");
     return DecodeFields(*contract, body);
 }
 
 const char *DecodeErrorName(DecodeErrorKind kind) {
     switch (kind) {
-    case DecodeErrorKind::UnknownHeader: return "unknown header";
-    case DecodeErrorKind::UnknownEvent: return "unknown event";
-    case DecodeErrorKind::WrongFieldCount: return "wrong field count";
-    case DecodeErrorKind::BadValue: return "bad value";
-    case DecodeErrorKind::Ambiguous: return "ambiguous";
+        case DecodeErrorKind::UnknownHeader:
+            return "unknown header";
+        case DecodeErrorKind::UnknownEvent:
+            return "unknown event";
+        case DecodeErrorKind::WrongFieldCount:
+            return "wrong field count";
+        case DecodeErrorKind::BadValue:
+            return "bad value";
+        case DecodeErrorKind::Ambiguous:
+            return "ambiguous";
     }
     return "error";
 }

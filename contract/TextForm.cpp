@@ -16,29 +16,33 @@ std::string Hex(int64_t value) {
 std::string ValueText(const DecodedField &field) {
     const FieldValue &value = field.value;
     switch (field.definition->kind) {
-    case FieldKind::Int32:
-    case FieldKind::Uint16: return std::to_string(value.number);
-    case FieldKind::Hex32:
-    case FieldKind::Hex16: return Hex(value.number) + " (" + std::to_string(value.number) + ")";
-    case FieldKind::Flag: return value.flag ? "true" : "false";
-    case FieldKind::Text:
-    case FieldKind::SafeText: return PrintableText(value.text);
-    case FieldKind::TextList: {
-        std::string text;
-        for (const std::string &entry : value.entries) {
-            if (!text.empty()) text += ' ';
-            text += "\"" + PrintableText(entry) + "\"";
+        case FieldKind::Int32:
+        case FieldKind::Uint16:
+            return std::to_string(value.number);
+        case FieldKind::Hex32:
+        case FieldKind::Hex16:
+            return Hex(value.number) + " (" + std::to_string(value.number) + ")";
+        case FieldKind::Flag:
+            return value.flag ? "true" : "false";
+        case FieldKind::Text:
+        case FieldKind::SafeText:
+            return PrintableText(value.text);
+        case FieldKind::TextList: {
+            std::string text;
+            for (const std::string &entry : value.entries) {
+                if (!text.empty()) text += ' ';
+                text += "\"" + PrintableText(entry) + "\"";
+            }
+            return text;
         }
-        return text;
-    }
-    case FieldKind::IdList: {
-        std::string text;
-        for (int32_t id : value.ids) {
-            if (!text.empty()) text += ':';
-            text += std::to_string(id);
+        case FieldKind::IdList: {
+            std::string text;
+            for (int32_t id : value.ids) {
+                if (!text.empty()) text += ':';
+                text += std::to_string(id);
+            }
+            return text;
         }
-        return text;
-    }
     }
     return "";
 }
@@ -58,7 +62,8 @@ std::vector<std::string> FieldLines(const DecodedMessage &message) {
     for (const DecodedField &field : message.fields) {
         std::string line = field.definition->name + ":";
         const std::string value = ValueText(field);
-        if (!value.empty()) line += std::string(width - field.definition->name.size() + 1, ' ') + value;
+        if (!value.empty())
+            line += std::string(width - field.definition->name.size() + 1, ' ') + value;
         lines.push_back(line);
     }
     return lines;

@@ -36,9 +36,12 @@ enum class Faults { None, FirstOne, All };
 
 Faults FaultsFromBits(uint8_t bits) {
     switch (bits & 3) {
-    case 1: return Faults::FirstOne;
-    case 2: return Faults::All;
-    default: return Faults::None;
+        case 1:
+            return Faults::FirstOne;
+        case 2:
+            return Faults::All;
+        default:
+            return Faults::None;
     }
 }
 
@@ -76,52 +79,52 @@ Operation DecodeOperation(FuzzInput &in) {
     op.faults = FaultsFromBits(static_cast<uint8_t>(code >> 3));
     op.continuation = (code >> 5) & 1;
     switch (code & 7) {
-    case 0:
-        op.kind = Kind::Int;
-        op.value = static_cast<int32_t>(in.u32());
-        break;
-    case 1:
-    case 2: {
-        // Raw bytes: a zero among them ends the text early, as the caller's terminator.
-        op.kind = Kind::Text;
-        op.continuation = (code & 7) == 2;
-        std::vector<char> bytes(in.byte() % (kMaxShortText + 1));
-        for (char &c : bytes) c = static_cast<char>(in.byte());
-        op.text = TextBlock(bytes);
-        break;
-    }
-    case 3:
-        op.kind = Kind::NullText;
-        break;
-    case 4: {
-        op.kind = Kind::Text;
-        const char fill = static_cast<char>(in.byte());
-        std::vector<char> bytes(in.u16() % (kMaxLongText + 1), fill);
-        op.text = TextBlock(bytes);
-        break;
-    }
-    case 5: {
-        op.kind = Kind::Vector;
-        op.values.resize(in.byte() % (kMaxShortVector + 1));
-        op.separator = SeparatorFromByte(in.byte());
-        for (int32_t &v : op.values) v = static_cast<int32_t>(in.u32());
-        break;
-    }
-    case 6: {
-        op.kind = Kind::Vector;
-        op.values.resize(in.u16() % (kMaxLongVector + 1));
-        op.separator = SeparatorFromByte(in.byte());
-        uint32_t value = in.u32();
-        const uint32_t step = in.u32();
-        for (int32_t &v : op.values) {
-            v = static_cast<int32_t>(value);
-            value += step;
+        case 0:
+            op.kind = Kind::Int;
+            op.value = static_cast<int32_t>(in.u32());
+            break;
+        case 1:
+        case 2: {
+            // Raw bytes: a zero among them ends the text early, as the caller's terminator.
+            op.kind = Kind::Text;
+            op.continuation = (code & 7) == 2;
+            std::vector<char> bytes(in.byte() % (kMaxShortText + 1));
+            for (char &c : bytes) c = static_cast<char>(in.byte());
+            op.text = TextBlock(bytes);
+            break;
         }
-        break;
-    }
-    default:
-        op.kind = Kind::Close;
-        break;
+        case 3:
+            op.kind = Kind::NullText;
+            break;
+        case 4: {
+            op.kind = Kind::Text;
+            const char fill = static_cast<char>(in.byte());
+            std::vector<char> bytes(in.u16() % (kMaxLongText + 1), fill);
+            op.text = TextBlock(bytes);
+            break;
+        }
+        case 5: {
+            op.kind = Kind::Vector;
+            op.values.resize(in.byte() % (kMaxShortVector + 1));
+            op.separator = SeparatorFromByte(in.byte());
+            for (int32_t &v : op.values) v = static_cast<int32_t>(in.u32());
+            break;
+        }
+        case 6: {
+            op.kind = Kind::Vector;
+            op.values.resize(in.u16() % (kMaxLongVector + 1));
+            op.separator = SeparatorFromByte(in.byte());
+            uint32_t value = in.u32();
+            const uint32_t step = in.u32();
+            for (int32_t &v : op.values) {
+                v = static_cast<int32_t>(value);
+                value += step;
+            }
+            break;
+        }
+        default:
+            op.kind = Kind::Close;
+            break;
     }
     return op;
 }
@@ -166,8 +169,10 @@ public:
 
     void addStringParam(const char *text, bool continuation) {
         if (closed_ || text == nullptr) return;
-        if (continuation) append("**");
-        else if (hasFields_) append(",");
+        if (continuation)
+            append("**");
+        else if (hasFields_)
+            append(",");
         append(text);
         hasFields_ = true;
     }
@@ -236,11 +241,20 @@ CEventParams *Construct(const Input &input) {
 const char *Apply(CEventParams &builder, const Operation &op) {
     FaultScope faults(op.faults);
     switch (op.kind) {
-    case Kind::Int: builder.addIntParam(op.value); break;
-    case Kind::Text: builder.addStringParam(op.text.get(), op.continuation); break;
-    case Kind::NullText: builder.addStringParam(nullptr, op.continuation); break;
-    case Kind::Vector: builder.addIntVector(op.values.data(), op.values.size(), op.separator); break;
-    case Kind::Close: return builder.close();
+        case Kind::Int:
+            builder.addIntParam(op.value);
+            break;
+        case Kind::Text:
+            builder.addStringParam(op.text.get(), op.continuation);
+            break;
+        case Kind::NullText:
+            builder.addStringParam(nullptr, op.continuation);
+            break;
+        case Kind::Vector:
+            builder.addIntVector(op.values.data(), op.values.size(), op.separator);
+            break;
+        case Kind::Close:
+            return builder.close();
     }
     return nullptr;
 }
@@ -248,11 +262,21 @@ const char *Apply(CEventParams &builder, const Operation &op) {
 void ApplyToModel(Model &model, const Operation &op) {
     model.startOperation(op.faults);
     switch (op.kind) {
-    case Kind::Int: model.addIntParam(op.value); break;
-    case Kind::Text: model.addStringParam(op.text.get(), op.continuation); break;
-    case Kind::NullText: model.addStringParam(nullptr, op.continuation); break;
-    case Kind::Vector: model.addIntVector(op.values, op.separator); break;
-    case Kind::Close: model.close(); break;
+        case Kind::Int:
+            model.addIntParam(op.value);
+            break;
+        case Kind::Text:
+            model.addStringParam(op.text.get(), op.continuation);
+            break;
+        case Kind::NullText:
+            model.addStringParam(nullptr, op.continuation);
+            break;
+        case Kind::Vector:
+            model.addIntVector(op.values, op.separator);
+            break;
+        case Kind::Close:
+            model.close();
+            break;
     }
 }
 

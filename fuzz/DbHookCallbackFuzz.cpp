@@ -35,8 +35,8 @@ constexpr int kNoteOpenCode = 501;
 constexpr int kStampNotesMember = 5;
 
 using MainEntryPointFunction = STATUS (*)(dbhookvec *);
-using StampNotesCallback = STATUS (*)(dbhookvec *, const char *, void *, DWORD, DWORD,
-                                      const char *, WORD, void *, WORD);
+using StampNotesCallback = STATUS (*)(dbhookvec *, const char *, void *, DWORD, DWORD, const char *,
+                                      WORD, void *, WORD);
 
 struct AddinUnderTest {
     std::unique_ptr<AddinLibrary> library;
@@ -75,31 +75,31 @@ Call DecodeCall(FuzzInput &in) {
     Call call;
     call.callback = static_cast<Callback>(in.byte() % 4);
     switch (call.callback) {
-    case Callback::NoteOpen:
-    case Callback::NoteUpdate:
-        call.user = DecodeText(in);
-        call.database = IntArgument::Decode(in);
-        call.note = IntArgument::Decode(in);
-        call.noteId = in.u32();
-        if (call.callback == Callback::NoteOpen) {
-            call.openFlags = in.u16();
-        } else if (in.byte() % 3 != 0) {
-            call.updateFlags.value = in.u16();
-            call.updateFlags.word.reset(new WORD(call.updateFlags.value));
-        }
-        break;
-    case Callback::StampNotes:
-        call.stampTexts[0] = DecodeText(in);
-        call.stampPointers[0] = DecodeValues(in);
-        call.stampValues[0] = in.u32();
-        call.stampValues[1] = in.u32();
-        call.stampTexts[1] = DecodeText(in);
-        call.stampWords[0] = in.u16();
-        call.stampPointers[1] = DecodeValues(in);
-        call.stampWords[1] = in.u16();
-        break;
-    case Callback::Term:
-        break;
+        case Callback::NoteOpen:
+        case Callback::NoteUpdate:
+            call.user = DecodeText(in);
+            call.database = IntArgument::Decode(in);
+            call.note = IntArgument::Decode(in);
+            call.noteId = in.u32();
+            if (call.callback == Callback::NoteOpen) {
+                call.openFlags = in.u16();
+            } else if (in.byte() % 3 != 0) {
+                call.updateFlags.value = in.u16();
+                call.updateFlags.word.reset(new WORD(call.updateFlags.value));
+            }
+            break;
+        case Callback::StampNotes:
+            call.stampTexts[0] = DecodeText(in);
+            call.stampPointers[0] = DecodeValues(in);
+            call.stampValues[0] = in.u32();
+            call.stampValues[1] = in.u32();
+            call.stampTexts[1] = DecodeText(in);
+            call.stampWords[0] = in.u16();
+            call.stampPointers[1] = DecodeValues(in);
+            call.stampWords[1] = in.u16();
+            break;
+        case Callback::Term:
+            break;
     }
     return call;
 }
@@ -114,23 +114,26 @@ void *MutableAddress(const std::unique_ptr<PointedBlock> &block) {
 
 STATUS Make(const Call &call, const ModelHandles &handles) {
     switch (call.callback) {
-    case Callback::NoteOpen:
-        return StandinCallNoteOpen(Address(call.user), call.database.value(handles), call.noteId,
-                                   call.note.value(handles), call.openFlags);
-    case Callback::NoteUpdate:
-        return StandinCallNoteUpdate(Address(call.user), call.database.value(handles), call.noteId,
-                                     call.note.value(handles), call.updateFlags.word.get());
-    case Callback::StampNotes: {
-        void *member = StandinHookVector()[kStampNotesMember];
-        if (member == StandinHookSentinel(kStampNotesMember)) FailInput("no stamp-notes callback");
-        const auto stamp = reinterpret_cast<StampNotesCallback>(member);
-        return stamp(reinterpret_cast<dbhookvec *>(StandinHookVector()), Address(call.stampTexts[0]),
-                     MutableAddress(call.stampPointers[0]), call.stampValues[0], call.stampValues[1],
-                     Address(call.stampTexts[1]), call.stampWords[0],
-                     MutableAddress(call.stampPointers[1]), call.stampWords[1]);
-    }
-    case Callback::Term:
-        return StandinCallTerm();
+        case Callback::NoteOpen:
+            return StandinCallNoteOpen(Address(call.user), call.database.value(handles),
+                                       call.noteId, call.note.value(handles), call.openFlags);
+        case Callback::NoteUpdate:
+            return StandinCallNoteUpdate(Address(call.user), call.database.value(handles),
+                                         call.noteId, call.note.value(handles),
+                                         call.updateFlags.word.get());
+        case Callback::StampNotes: {
+            void *member = StandinHookVector()[kStampNotesMember];
+            if (member == StandinHookSentinel(kStampNotesMember))
+                FailInput("no stamp-notes callback");
+            const auto stamp = reinterpret_cast<StampNotesCallback>(member);
+            return stamp(reinterpret_cast<dbhookvec *>(StandinHookVector()),
+                         Address(call.stampTexts[0]), MutableAddress(call.stampPointers[0]),
+                         call.stampValues[0], call.stampValues[1], Address(call.stampTexts[1]),
+                         call.stampWords[0], MutableAddress(call.stampPointers[1]),
+                         call.stampWords[1]);
+        }
+        case Callback::Term:
+            return StandinCallTerm();
     }
     return 0;
 }
@@ -142,7 +145,9 @@ bool ExpectedMessage(const Call &call, const HostModel &model, std::string &expe
     const std::string *path = DatabasePath(model, hDb);
     if (hDb == 0 || call.note.value(model.handles) == 0 || path == nullptr) return false;
     const bool open = call.callback == Callback::NoteOpen;
-    const unsigned flags = open ? call.openFlags : call.updateFlags.word ? call.updateFlags.value : 0u;
+    const unsigned flags = open                    ? call.openFlags
+                           : call.updateFlags.word ? call.updateFlags.value
+                                                   : 0u;
     char numbers[2 * 8 + 2];
     snprintf(numbers, sizeof numbers, "%x,%x", static_cast<unsigned>(call.noteId), flags);
     const char *user = Address(call.user);
@@ -162,7 +167,8 @@ void CheckMessage(const Call &call, const HostModel &model, const HostCallCounts
         FailInput("a message for a call that sends none: " + message);
     }
     // A path the host could not give, or a fault on it, sends nothing; one it gave is exact.
-    if (message != expected) FailInput("the message " + message + " where " + expected + " was due");
+    if (message != expected)
+        FailInput("the message " + message + " where " + expected + " was due");
 }
 
 }  // namespace

@@ -133,7 +133,8 @@ void CheckMessage(const Event &event, const HostCallCounts &before) {
         if (after != before) FailInput("the host was called for an event that is not read");
         if (put) FailInput("a message for an event that is not read");
     }
-    if (CallsBetween(before, after, STANDIN_CALL_MQOpen) > 1) FailInput("the queue was opened twice");
+    if (CallsBetween(before, after, STANDIN_CALL_MQOpen) > 1)
+        FailInput("the queue was opened twice");
     if (CallsBetween(before, after, STANDIN_CALL_MQPut) > 1) FailInput("two puts");
     const std::string header = "[[event:" + std::to_string(event.eventId) + "]];";
     if (put && message.compare(0, header.size(), header) != 0) {

@@ -15,25 +15,25 @@ constexpr uint32_t kFirstHandleKind = 0x01000000;
 std::string TextBytes(FuzzInput &in, uint8_t form) {
     std::string bytes;
     switch (form % 4) {
-    case 1: {
-        size_t n = in.u16();
-        if (n > in.remaining()) n = in.remaining();
-        for (size_t i = 0; i < n; ++i) bytes += static_cast<char>(in.byte());
-        break;
-    }
-    case 2: {
-        std::string piece;
-        const size_t n = in.byte() % (kMaxPieceLength + 1);
-        for (size_t i = 0; i < n; ++i) piece += static_cast<char>(in.byte());
-        if (piece.empty()) piece = "x";
-        const size_t total = in.u24() % (kMaxTextLength + 1);
-        bytes.reserve(total);
-        bytes.assign(piece, 0, total);
-        while (bytes.size() < total) bytes.append(bytes, 0, total - bytes.size());
-        break;
-    }
-    default:
-        break;
+        case 1: {
+            size_t n = in.u16();
+            if (n > in.remaining()) n = in.remaining();
+            for (size_t i = 0; i < n; ++i) bytes += static_cast<char>(in.byte());
+            break;
+        }
+        case 2: {
+            std::string piece;
+            const size_t n = in.byte() % (kMaxPieceLength + 1);
+            for (size_t i = 0; i < n; ++i) piece += static_cast<char>(in.byte());
+            if (piece.empty()) piece = "x";
+            const size_t total = in.u24() % (kMaxTextLength + 1);
+            bytes.reserve(total);
+            bytes.assign(piece, 0, total);
+            while (bytes.size() < total) bytes.append(bytes, 0, total - bytes.size());
+            break;
+        }
+        default:
+            break;
     }
     return bytes;
 }
@@ -52,7 +52,8 @@ std::unique_ptr<PointedBlock> PointedBlock::Text(const std::string &text) {
     return std::unique_ptr<PointedBlock>(new PointedBlock(0, bytes));
 }
 
-std::unique_ptr<PointedBlock> PointedBlock::Values(const std::vector<DWORD> &values, size_t offset) {
+std::unique_ptr<PointedBlock> PointedBlock::Values(const std::vector<DWORD> &values,
+                                                   size_t offset) {
     std::vector<unsigned char> bytes(values.size() * sizeof(DWORD));
     if (!values.empty()) memcpy(bytes.data(), values.data(), bytes.size());
     return std::unique_ptr<PointedBlock>(new PointedBlock(offset, bytes));
@@ -89,22 +90,40 @@ IntArgument IntArgument::Decode(FuzzInput &in) {
     const uint8_t form = in.byte();
     IntArgument a;
     switch (form % 8) {
-    case 0: a.source_ = Source::Zero; break;
-    case 1: a.source_ = Source::Database; a.number_ = in.byte(); break;
-    case 2: a.source_ = Source::Note; a.number_ = in.byte(); break;
-    case 3: a.source_ = Source::IdTable; a.number_ = in.byte(); break;
-    case 4: a.source_ = Source::Value; a.number_ = in.u32(); break;
-    case 5: a.source_ = Source::Value; a.number_ = in.byte(); break;
-    case 6:
-        a.source_ = Source::Value;
-        a.number_ = kSpecialValues[in.byte() % (sizeof kSpecialValues / sizeof kSpecialValues[0])];
-        break;
-    default:
-        // The stand-in numbers each kind of handle from its own range; one far past what an
-        // input creates names no object, of any kind.
-        a.source_ = Source::UnknownHandle;
-        a.number_ = kFirstHandleKind * (1 + in.byte() % 5) + 0x00F00000 + in.u16();
-        break;
+        case 0:
+            a.source_ = Source::Zero;
+            break;
+        case 1:
+            a.source_ = Source::Database;
+            a.number_ = in.byte();
+            break;
+        case 2:
+            a.source_ = Source::Note;
+            a.number_ = in.byte();
+            break;
+        case 3:
+            a.source_ = Source::IdTable;
+            a.number_ = in.byte();
+            break;
+        case 4:
+            a.source_ = Source::Value;
+            a.number_ = in.u32();
+            break;
+        case 5:
+            a.source_ = Source::Value;
+            a.number_ = in.byte();
+            break;
+        case 6:
+            a.source_ = Source::Value;
+            a.number_ =
+                kSpecialValues[in.byte() % (sizeof kSpecialValues / sizeof kSpecialValues[0])];
+            break;
+        default:
+            // The stand-in numbers each kind of handle from its own range; one far past what an
+            // input creates names no object, of any kind.
+            a.source_ = Source::UnknownHandle;
+            a.number_ = kFirstHandleKind * (1 + in.byte() % 5) + 0x00F00000 + in.u16();
+            break;
     }
     a.upper_ = (form & 0x80) != 0 ? in.u32() : static_cast<uint32_t>(kDirtyUpperHalf >> 32);
     return a;
@@ -115,12 +134,17 @@ DWORD IntArgument::value(const ModelHandles &handles) const {
         return from.empty() ? 0 : from[number_ % from.size()];
     };
     switch (source_) {
-    case Source::Database: return pick(handles.databases);
-    case Source::Note: return pick(handles.notes);
-    case Source::IdTable: return pick(handles.idTables);
-    case Source::Value:
-    case Source::UnknownHandle: return number_;
-    case Source::Zero: break;
+        case Source::Database:
+            return pick(handles.databases);
+        case Source::Note:
+            return pick(handles.notes);
+        case Source::IdTable:
+            return pick(handles.idTables);
+        case Source::Value:
+        case Source::UnknownHandle:
+            return number_;
+        case Source::Zero:
+            break;
     }
     return 0;
 }

@@ -15,9 +15,13 @@ constexpr size_t kMaxOtherItemNameLength = 32;
 
 // The STATUS-returning host calls the add-ins make after load.
 const StandinCall kFaultableCalls[] = {
-    STANDIN_CALL_MQOpen,           STANDIN_CALL_MQPut,       STANDIN_CALL_MQClose,
-    STANDIN_CALL_NSFDbPathGet,     STANDIN_CALL_NSFDbUserNameGet,
-    STANDIN_CALL_NSFItemInfo,      STANDIN_CALL_ConvertTIMEDATEToText,
+    STANDIN_CALL_MQOpen,
+    STANDIN_CALL_MQPut,
+    STANDIN_CALL_MQClose,
+    STANDIN_CALL_NSFDbPathGet,
+    STANDIN_CALL_NSFDbUserNameGet,
+    STANDIN_CALL_NSFItemInfo,
+    STANDIN_CALL_ConvertTIMEDATEToText,
 };
 constexpr size_t kFaultableCallCount = sizeof kFaultableCalls / sizeof kFaultableCalls[0];
 
@@ -97,72 +101,84 @@ void RunCommand(FuzzInput &in, HostModel &model) {
     NOTEHANDLE note = 0;
     DBHANDLE db = 0;
     switch (in.byte() % 12) {
-    case 0: AddDatabase(in, model); break;
-    case 1: AddNote(in, model); break;
-    case 2: {
-        const bool found = Pick(model.handles.notes, in.byte(), note);
-        const std::string name = ItemName(in);
-        const std::string text = Text(in);
-        if (found) StandinSetTextItem(note, name.c_str(), text.c_str());
-        break;
-    }
-    case 3: {
-        const bool found = Pick(model.handles.notes, in.byte(), note);
-        const std::string name = ItemName(in);
-        std::string entry;
-        const bool hasEntry = DecodeModelText(in, entry);
-        const int times = 1 + in.byte();
-        // Repeated entries make a list longer than one message; each stays longer than the
-        // add-in's entry buffer, and building the list stays cheap.
-        if (times > 1 && entry.size() > kMaxRepeatedEntryLength) entry.resize(kMaxRepeatedEntryLength);
-        if (!found) break;
-        if (hasEntry) {
-            for (int i = 0; i < times; ++i) StandinAddTextListEntry(note, name.c_str(), entry.c_str());
-        } else {
-            StandinSetTextList(note, name.c_str());
+        case 0:
+            AddDatabase(in, model);
+            break;
+        case 1:
+            AddNote(in, model);
+            break;
+        case 2: {
+            const bool found = Pick(model.handles.notes, in.byte(), note);
+            const std::string name = ItemName(in);
+            const std::string text = Text(in);
+            if (found) StandinSetTextItem(note, name.c_str(), text.c_str());
+            break;
         }
-        break;
-    }
-    case 4: {
-        const bool found = Pick(model.handles.notes, in.byte(), note);
-        const DWORD pool = in.u32();
-        const WORD block = in.u16();
-        const std::string name = Text(in);
-        if (found) StandinSetItemAtBlock(note, pool, block, name.c_str());
-        break;
-    }
-    case 5: AddIdTable(in, model); break;
-    case 6: {
-        const DWORD first = in.u32();
-        const DWORD second = in.u32();
-        std::string text;
-        const bool hasText = DecodeModelText(in, text);
-        StandinSetTimeText(first, second, hasText ? text.c_str() : nullptr);
-        break;
-    }
-    case 7: {
-        const StandinCall call = kFaultableCalls[in.byte() % kFaultableCallCount];
-        const DWORD nth = in.byte();
-        const STATUS status = in.u16();
-        StandinFailCall(call, nth, status != 0 ? status : 1);
-        break;
-    }
-    case 8: StandinZeroHandleOnOpen(in.byte()); break;
-    case 9: StandinOverstateLengths(in.u16()); break;
-    case 10: {
-        const uint8_t form = in.byte() % 3;
-        model.queuePresent = form != 0;
-        StandinDeleteQueue(kKivoQueue);
-        if (model.queuePresent) StandinCreateQueue(kKivoQueue, form == 1 ? 0 : kQueueCapacity);
-        break;
-    }
-    default: {
-        const bool found = Pick(model.handles.databases, in.byte(), db);
-        const STATUS path = in.u16();
-        const STATUS user = in.u16();
-        if (found) StandinSetDatabaseFailures(db, path, user);
-        break;
-    }
+        case 3: {
+            const bool found = Pick(model.handles.notes, in.byte(), note);
+            const std::string name = ItemName(in);
+            std::string entry;
+            const bool hasEntry = DecodeModelText(in, entry);
+            const int times = 1 + in.byte();
+            // Repeated entries make a list longer than one message; each stays longer than the
+            // add-in's entry buffer, and building the list stays cheap.
+            if (times > 1 && entry.size() > kMaxRepeatedEntryLength)
+                entry.resize(kMaxRepeatedEntryLength);
+            if (!found) break;
+            if (hasEntry) {
+                for (int i = 0; i < times; ++i)
+                    StandinAddTextListEntry(note, name.c_str(), entry.c_str());
+            } else {
+                StandinSetTextList(note, name.c_str());
+            }
+            break;
+        }
+        case 4: {
+            const bool found = Pick(model.handles.notes, in.byte(), note);
+            const DWORD pool = in.u32();
+            const WORD block = in.u16();
+            const std::string name = Text(in);
+            if (found) StandinSetItemAtBlock(note, pool, block, name.c_str());
+            break;
+        }
+        case 5:
+            AddIdTable(in, model);
+            break;
+        case 6: {
+            const DWORD first = in.u32();
+            const DWORD second = in.u32();
+            std::string text;
+            const bool hasText = DecodeModelText(in, text);
+            StandinSetTimeText(first, second, hasText ? text.c_str() : nullptr);
+            break;
+        }
+        case 7: {
+            const StandinCall call = kFaultableCalls[in.byte() % kFaultableCallCount];
+            const DWORD nth = in.byte();
+            const STATUS status = in.u16();
+            StandinFailCall(call, nth, status != 0 ? status : 1);
+            break;
+        }
+        case 8:
+            StandinZeroHandleOnOpen(in.byte());
+            break;
+        case 9:
+            StandinOverstateLengths(in.u16());
+            break;
+        case 10: {
+            const uint8_t form = in.byte() % 3;
+            model.queuePresent = form != 0;
+            StandinDeleteQueue(kKivoQueue);
+            if (model.queuePresent) StandinCreateQueue(kKivoQueue, form == 1 ? 0 : kQueueCapacity);
+            break;
+        }
+        default: {
+            const bool found = Pick(model.handles.databases, in.byte(), db);
+            const STATUS path = in.u16();
+            const STATUS user = in.u16();
+            if (found) StandinSetDatabaseFailures(db, path, user);
+            break;
+        }
     }
 }
 

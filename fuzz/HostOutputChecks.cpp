@@ -38,7 +38,8 @@ bool TakeTheOneMessage(std::string &message) {
         if (kind == STANDIN_OUTPUT_CONSOLE) FailInput("a console line: " + entry);
         if (kind == STANDIN_OUTPUT_MISUSE) FailInput("a misused host call: " + entry);
         if (kind != STANDIN_OUTPUT_PUT) FailInput("an unknown journal entry");
-        if (strcmp(queue, kKivoQueue) != 0) FailInput(std::string("a put on another queue: ") + queue);
+        if (strcmp(queue, kKivoQueue) != 0)
+            FailInput(std::string("a put on another queue: ") + queue);
         if (put) FailInput("a second message: " + entry.substr(0, 200));
         if (length > 65535) FailInput("a message longer than 65535 bytes");
         message = entry;

@@ -18,7 +18,8 @@
 using HostCallCounts = std::array<DWORD, STANDIN_CALL_COUNT>;
 HostCallCounts TakeHostCallCounts();
 // Calls of the function between two counts.
-inline DWORD CallsBetween(const HostCallCounts &before, const HostCallCounts &after, StandinCall call) {
+inline DWORD CallsBetween(const HostCallCounts &before, const HostCallCounts &after,
+                          StandinCall call) {
     return after[call] - before[call];
 }
 

@@ -89,8 +89,8 @@ STATUS NSFItemInfo(NOTEHANDLE hNote, const char *itemName, WORD nameLength, BLOC
                    WORD *retDataType, BLOCKID *retValue, DWORD *retValueLength);
 WORD NSFItemGetText(NOTEHANDLE hNote, const char *itemName, char *retBuffer, WORD bufferLength);
 void NSFItemQuery(NOTEHANDLE hNote, BLOCKID item, char *retItemName, WORD itemNameBufferLength,
-                  WORD *retItemNameLength, WORD *retItemFlags, WORD *retDataType,
-                  BLOCKID *retValue, DWORD *retValueLength);
+                  WORD *retItemNameLength, WORD *retItemFlags, WORD *retDataType, BLOCKID *retValue,
+                  DWORD *retValueLength);
 
 /* ID tables */
 DWORD IDEntries(DHANDLE hTable);

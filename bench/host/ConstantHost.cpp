@@ -87,11 +87,13 @@ BENCH_API WORD NSFItemGetTextListEntries(NOTEHANDLE, const char *) {
     return static_cast<WORD>(gListLength > 0xFFFF ? 0xFFFF : gListLength);
 }
 
-BENCH_API WORD NSFItemGetTextListEntry(NOTEHANDLE, const char *, WORD, char *retBuffer, WORD maxLength) {
+BENCH_API WORD NSFItemGetTextListEntry(NOTEHANDLE, const char *, WORD, char *retBuffer,
+                                       WORD maxLength) {
     return CopyText(retBuffer, maxLength, kRecipient, sizeof kRecipient - 1, false);
 }
 
-BENCH_API STATUS NSFItemInfo(NOTEHANDLE, const char *, WORD, BLOCKID *, WORD *, BLOCKID *, DWORD *) {
+BENCH_API STATUS NSFItemInfo(NOTEHANDLE, const char *, WORD, BLOCKID *, WORD *, BLOCKID *,
+                             DWORD *) {
     return NOERROR;
 }
 

@@ -78,8 +78,8 @@ bool DecodeLines(std::istream &input, const std::string &name, bool asText) {
         } else {
             allDecoded = false;
             fflush(stdout);
-            fprintf(stderr, "%s:%ld: %s: %s\n", name.c_str(), number, contract::DecodeErrorName(result.error),
-                    result.problem.c_str());
+            fprintf(stderr, "%s:%ld: %s: %s\n", name.c_str(), number,
+                    contract::DecodeErrorName(result.error), result.problem.c_str());
         }
     }
     return allDecoded;

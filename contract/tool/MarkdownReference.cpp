@@ -119,7 +119,8 @@ std::string SingleTextEvents() {
     std::string list;
     for (const MessageContract &contract : AllContracts()) {
         size_t texts = 0;
-        for (const FieldDefinition &field : contract.fields) texts += IsFreeText(field.kind) ? 1 : 0;
+        for (const FieldDefinition &field : contract.fields)
+            texts += IsFreeText(field.kind) ? 1 : 0;
         if (contract.header != Header::Event || texts > 1) continue;
         list += (list.empty() ? "events " : ", ") + std::to_string(contract.code);
     }
@@ -134,15 +135,16 @@ std::string GeneralRules() {
 }
 
 std::string Title(const MessageContract &contract) {
-    return (contract.header == Header::Event ? "Event " : "Hook event ") + std::to_string(contract.code) +
-           ": " + contract.operation;
+    return (contract.header == Header::Event ? "Event " : "Hook event ") +
+           std::to_string(contract.code) + ": " + contract.operation;
 }
 
 std::string Anchor(const MessageContract &contract) {
-    return (contract.header == Header::Event ? "event-" : "hook-event-") + std::to_string(contract.code) +
-           "-" + [&] {
+    return (contract.header == Header::Event ? "event-" : "hook-event-") +
+           std::to_string(contract.code) + "-" + [&] {
                std::string lower;
-               for (char c : contract.operation) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+               for (char c : contract.operation)
+                   lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
                return lower;
            }();
 }
@@ -150,15 +152,17 @@ std::string Anchor(const MessageContract &contract) {
 std::string FieldNames(const MessageContract &contract) {
     if (contract.fields.empty()) return "(none)";
     std::string names;
-    for (const FieldDefinition &field : contract.fields) names += (names.empty() ? "" : ", ") + field.name;
+    for (const FieldDefinition &field : contract.fields)
+        names += (names.empty() ? "" : ", ") + field.name;
     return names;
 }
 
 std::string Index() {
     std::string text = "## The messages\n\n| header | operation | fields |\n|---|---|---|\n";
     for (const MessageContract &contract : AllContracts())
-        text += "| [`" + std::string(HeaderPrefix(contract.header)) + std::to_string(contract.code) + "]];`](#" +
-                Anchor(contract) + ") | `" + contract.operation + "` | " + FieldNames(contract) + " |\n";
+        text += "| [`" + std::string(HeaderPrefix(contract.header)) +
+                std::to_string(contract.code) + "]];`](#" + Anchor(contract) + ") | `" +
+                contract.operation + "` | " + FieldNames(contract) + " |\n";
     return text;
 }
 
@@ -170,8 +174,8 @@ std::string Section(const MessageContract &contract) {
         text += "| # | field | kind | holds |\n|---|---|---|---|\n";
         int position = 1;
         for (const FieldDefinition &field : contract.fields)
-            text += "| " + std::to_string(position++) + " | `" + field.name + "` | " + KindName(field.kind) +
-                    " | " + field.meaning + " |\n";
+            text += "| " + std::to_string(position++) + " | `" + field.name + "` | " +
+                    KindName(field.kind) + " | " + field.meaning + " |\n";
         text += "\n";
     }
     if (contract.refusals.empty()) {
@@ -183,7 +187,9 @@ std::string Section(const MessageContract &contract) {
     }
     text += "Example, and what `kivo-decode` makes of it:\n\n    " + contract.example + "\n";
     const DecodeResult decoded = DecodeMessage(contract.example);
-    text += "    " + (decoded.ok ? JsonLine(decoded.message) : "does not decode: " + decoded.problem) + "\n\n";
+    text += "    " +
+            (decoded.ok ? JsonLine(decoded.message) : "does not decode: " + decoded.problem) +
+            "\n\n";
     return text;
 }
 

@@ -123,7 +123,8 @@ bool LookUpNoteAndItemName(ArgumentReader &args, NoteLookup &note, ItemName &ite
 
 bool LookUpSender(NOTEHANDLE hNote, Sender &sender) {
     static const char kFrom[] = "From";
-    if (NSFItemInfo(hNote, kFrom, sizeof kFrom - 1, nullptr, nullptr, nullptr, nullptr) != NOERROR) {
+    if (NSFItemInfo(hNote, kFrom, sizeof kFrom - 1, nullptr, nullptr, nullptr, nullptr) !=
+        NOERROR) {
         return false;
     }
     sender.text[0] = '\0';

@@ -25,7 +25,8 @@ void AddTextListField(CEventParams &params, NOTEHANDLE hNote, const char *itemNa
         // Past the most one message carries, the delivery drops the message whatever
         // follows: the rest of the list is neither read nor built.
         if (params.getLength() > kMaxQueueMessageLength) return;
-        WORD length = NSFItemGetTextListEntry(hNote, itemName, index, entry, kTextListEntryMaxLength);
+        WORD length =
+            NSFItemGetTextListEntry(hNote, itemName, index, entry, kTextListEntryMaxLength);
         if (length > kTextListEntryMaxLength) length = kTextListEntryMaxLength;
         entry[length] = '\0';
         params.addStringParam(entry, index > 0);

@@ -13,7 +13,8 @@ using ParamExtractor = BOOL(CEventParams &params, EMRECORD *record);
 ParamExtractor getParamTerminateNSF, getParamClearPassword;
 
 // Database only: path and user of the first argument.
-ParamExtractor getParamNSFDbClose, getParamNSFNoteCreate, getParamNSFDbReopen, getParamFTDeleteIndex;
+ParamExtractor getParamNSFDbClose, getParamNSFNoteCreate, getParamNSFDbReopen,
+    getParamFTDeleteIndex;
 
 // Database lifecycle.
 ParamExtractor getParamNSFDbCreate, getParamNSFDbDelete, getParamNSFDbCompact,

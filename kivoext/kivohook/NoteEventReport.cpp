@@ -41,8 +41,8 @@ void postMessage(int code, const char *fields) {
 }
 
 // The fields text: "<user>,<path>,<note ID>,<flags>", the last two in lower-case hex.
-void ReportNoteEvent(int code, const char *userName, DBHANDLE hDb, NOTEID noteId,
-                     NOTEHANDLE hNote, unsigned flags) {
+void ReportNoteEvent(int code, const char *userName, DBHANDLE hDb, NOTEID noteId, NOTEHANDLE hNote,
+                     unsigned flags) {
     if (hNote == 0 || hDb == 0) return;
 
     char path[kDbPathSize];

@@ -72,7 +72,7 @@ KIVO_EXPORT STATUS kivoNoteUpdate(dbhookvec *, const char *userName, void *, DBH
 }
 
 // The host requires this member; the Kivo task needs nothing from it.
-KIVO_EXPORT STATUS kivoDbStampNotes(dbhookvec *, const char *, void *, DWORD, DWORD,
-                                    const char *, WORD, void *, WORD) {
+KIVO_EXPORT STATUS kivoDbStampNotes(dbhookvec *, const char *, void *, DWORD, DWORD, const char *,
+                                    WORD, void *, WORD) {
     return NOERROR;
 }

@@ -10,12 +10,11 @@ struct dbhookvec;
 
 KIVO_EXPORT STATUS MainEntryPoint(dbhookvec *vec);
 KIVO_EXPORT STATUS kivoTerm(dbhookvec *vec);
-KIVO_EXPORT STATUS kivoNoteOpen(dbhookvec *vec, const char *userName, void *groupList,
-                                DBHANDLE hDb, NOTEID noteId, NOTEHANDLE hNote, WORD openFlags);
+KIVO_EXPORT STATUS kivoNoteOpen(dbhookvec *vec, const char *userName, void *groupList, DBHANDLE hDb,
+                                NOTEID noteId, NOTEHANDLE hNote, WORD openFlags);
 KIVO_EXPORT STATUS kivoNoteUpdate(dbhookvec *vec, const char *userName, void *groupList,
-                                  DBHANDLE hDb, NOTEID noteId, NOTEHANDLE hNote,
-                                  WORD *updateFlags);
-KIVO_EXPORT STATUS kivoDbStampNotes(dbhookvec *vec, const char *a, void *list, DWORD b,
-                                    DWORD c, const char *d, WORD e, void *f, WORD g);
+                                  DBHANDLE hDb, NOTEID noteId, NOTEHANDLE hNote, WORD *updateFlags);
+KIVO_EXPORT STATUS kivoDbStampNotes(dbhookvec *vec, const char *a, void *list, DWORD b, DWORD c,
+                                    const char *d, WORD e, void *f, WORD g);
 
 #endif

@@ -17,8 +17,9 @@ void RecordMisuse(Model &m, const char *call, const std::string &problem) {
 bool Misused(Model &m, const char *call, const char *what, unsigned long actual,
              unsigned long expected) {
     if (actual == expected) return false;
-    RecordMisuse(m, call, std::string(what) + " " + std::to_string(actual) + ", not " +
-                              std::to_string(expected));
+    RecordMisuse(
+        m, call,
+        std::string(what) + " " + std::to_string(actual) + ", not " + std::to_string(expected));
     return true;
 }
 

@@ -13,7 +13,8 @@ namespace {
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 0)))
 #endif
-std::string FormatLine(const char *format, va_list args) {
+std::string
+FormatLine(const char *format, va_list args) {
     if (format == nullptr) return {};
     va_list sizing;
     va_copy(sizing, args);
@@ -41,7 +42,8 @@ STANDIN_API void AddInLogMessageText(const char *format, STATUS additionalError,
     va_end(args);
     if (additionalError != 0) {
         char error[sizeof ": error 0x0000"];
-        std::snprintf(error, sizeof error, ": error 0x%04X", static_cast<unsigned>(additionalError));
+        std::snprintf(error, sizeof error, ": error 0x%04X",
+                      static_cast<unsigned>(additionalError));
         line += error;
     }
     Model &m = TheModel();
@@ -63,7 +65,8 @@ STANDIN_API BOOL StandinNextOutput(int *retKind, char *queueName, size_t queueNa
         std::memcpy(queueName, entry.queueName.data(), n);
         queueName[n] = '\0';
     }
-    if (buffer != nullptr) std::memcpy(buffer, entry.text.data(), std::min(bufferSize, entry.text.size()));
+    if (buffer != nullptr)
+        std::memcpy(buffer, entry.text.data(), std::min(bufferSize, entry.text.size()));
     if (retLength != nullptr) *retLength = entry.text.size();
     return TRUE;
 }

@@ -11,10 +11,12 @@ struct dbhookvec;
 namespace {
 
 using TermCallback = STATUS (*)(dbhookvec *);
-using NoteOpenCallback = STATUS (*)(dbhookvec *, const char *, void *, DBHANDLE, NOTEID, NOTEHANDLE, WORD);
-using NoteUpdateCallback = STATUS (*)(dbhookvec *, const char *, void *, DBHANDLE, NOTEID, NOTEHANDLE, WORD *);
-using DbStampNotesCallback = STATUS (*)(dbhookvec *, const char *, void *, DWORD, DWORD, const char *,
-                                        WORD, void *, WORD);
+using NoteOpenCallback = STATUS (*)(dbhookvec *, const char *, void *, DBHANDLE, NOTEID, NOTEHANDLE,
+                                    WORD);
+using NoteUpdateCallback = STATUS (*)(dbhookvec *, const char *, void *, DBHANDLE, NOTEID,
+                                      NOTEHANDLE, WORD *);
+using DbStampNotesCallback = STATUS (*)(dbhookvec *, const char *, void *, DWORD, DWORD,
+                                        const char *, WORD, void *, WORD);
 
 constexpr int kTermMember = 2;
 constexpr int kNoteOpenMember = 3;
@@ -29,7 +31,9 @@ void *gHookVector[STANDIN_HOOK_VECTOR_MEMBERS] = {
     &gSentinels[4], &gSentinels[5], &gSentinels[6], &gSentinels[7],
 };
 
-dbhookvec *Vector() { return reinterpret_cast<dbhookvec *>(gHookVector); }
+dbhookvec *Vector() {
+    return reinterpret_cast<dbhookvec *>(gHookVector);
+}
 
 // The driver's callback in a member, or null while the member is still the host's own.
 template <typename Callback>
@@ -54,7 +58,9 @@ void RestoreHookVector() {
 
 }  // namespace standin
 
-STANDIN_API void **StandinHookVector(void) { return gHookVector; }
+STANDIN_API void **StandinHookVector(void) {
+    return gHookVector;
+}
 
 STANDIN_API void *StandinHookSentinel(int memberIndex) {
     if (memberIndex < 0 || memberIndex >= STANDIN_HOOK_VECTOR_MEMBERS) return nullptr;
@@ -64,13 +70,17 @@ STANDIN_API void *StandinHookSentinel(int memberIndex) {
 STANDIN_API STATUS StandinCallNoteOpen(const char *userName, DBHANDLE hDb, NOTEID noteId,
                                        NOTEHANDLE hNote, WORD openFlags) {
     auto callback = DriverCallback<NoteOpenCallback>(kNoteOpenMember);
-    return callback != nullptr ? callback(Vector(), userName, nullptr, hDb, noteId, hNote, openFlags) : NOERROR;
+    return callback != nullptr
+               ? callback(Vector(), userName, nullptr, hDb, noteId, hNote, openFlags)
+               : NOERROR;
 }
 
 STANDIN_API STATUS StandinCallNoteUpdate(const char *userName, DBHANDLE hDb, NOTEID noteId,
                                          NOTEHANDLE hNote, WORD *updateFlags) {
     auto callback = DriverCallback<NoteUpdateCallback>(kNoteUpdateMember);
-    return callback != nullptr ? callback(Vector(), userName, nullptr, hDb, noteId, hNote, updateFlags) : NOERROR;
+    return callback != nullptr
+               ? callback(Vector(), userName, nullptr, hDb, noteId, hNote, updateFlags)
+               : NOERROR;
 }
 
 STANDIN_API STATUS StandinCallTerm(void) {
@@ -80,5 +90,6 @@ STANDIN_API STATUS StandinCallTerm(void) {
 
 STANDIN_API STATUS StandinCallDbStampNotes(void) {
     auto callback = DriverCallback<DbStampNotesCallback>(kDbStampNotesMember);
-    return callback != nullptr ? callback(Vector(), nullptr, nullptr, 0, 0, nullptr, 0, nullptr, 0) : NOERROR;
+    return callback != nullptr ? callback(Vector(), nullptr, nullptr, 0, 0, nullptr, 0, nullptr, 0)
+                               : NOERROR;
 }

@@ -21,7 +21,9 @@ constexpr char kListJoin[] = "; ";
 
 constexpr WORD kMaxWord = std::numeric_limits<WORD>::max();
 
-WORD ClampToWord(size_t n) { return static_cast<WORD>(std::min<size_t>(n, kMaxWord)); }
+WORD ClampToWord(size_t n) {
+    return static_cast<WORD>(std::min<size_t>(n, kMaxWord));
+}
 
 Note *FindNote(Model &m, NOTEHANDLE hNote) {
     auto it = m.notes.find(hNote);
@@ -101,7 +103,8 @@ STANDIN_API void StandinSetTextList(NOTEHANDLE hNote, const char *itemName) {
     item.entries.clear();
 }
 
-STANDIN_API void StandinAddTextListEntry(NOTEHANDLE hNote, const char *itemName, const char *entry) {
+STANDIN_API void StandinAddTextListEntry(NOTEHANDLE hNote, const char *itemName,
+                                         const char *entry) {
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     Note *note = FindNote(m, hNote);
@@ -114,7 +117,8 @@ STANDIN_API void StandinAddTextListEntry(NOTEHANDLE hNote, const char *itemName,
     item.entries.push_back(entry != nullptr ? entry : "");
 }
 
-STANDIN_API void StandinSetItemAtBlock(NOTEHANDLE hNote, DWORD pool, WORD block, const char *itemName) {
+STANDIN_API void StandinSetItemAtBlock(NOTEHANDLE hNote, DWORD pool, WORD block,
+                                       const char *itemName) {
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     Note *note = FindNote(m, hNote);
@@ -152,7 +156,8 @@ STANDIN_API WORD NSFItemGetTextListEntry(NOTEHANDLE hNote, const char *itemName,
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     m.calls.enter(STANDIN_CALL_NSFItemGetTextListEntry);
-    if (Misused(m, "NSFItemGetTextListEntry", "maximum length", maxLength, kTextListEntryMaxLength)) {
+    if (Misused(m, "NSFItemGetTextListEntry", "maximum length", maxLength,
+                kTextListEntryMaxLength)) {
         return 0;
     }
     const Item *item = FindListItem(m, hNote, itemName);
@@ -200,7 +205,8 @@ STANDIN_API WORD NSFItemGetText(NOTEHANDLE hNote, const char *itemName, char *re
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     m.calls.enter(STANDIN_CALL_NSFItemGetText);
-    if (Misused(m, "NSFItemGetText", "buffer length", bufferLength, kItemTextBufferLength)) return 0;
+    if (Misused(m, "NSFItemGetText", "buffer length", bufferLength, kItemTextBufferLength))
+        return 0;
     std::string text;
     Note *note = FindNote(m, hNote);
     if (note != nullptr && itemName != nullptr) {
@@ -216,7 +222,8 @@ STANDIN_API void NSFItemQuery(NOTEHANDLE hNote, BLOCKID item, char *retItemName,
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     m.calls.enter(STANDIN_CALL_NSFItemQuery);
-    if (Misused(m, "NSFItemQuery", "item name buffer length", itemNameBufferLength, kItemNameBufferLength)) {
+    if (Misused(m, "NSFItemQuery", "item name buffer length", itemNameBufferLength,
+                kItemNameBufferLength)) {
         return;
     }
     std::string name;
@@ -236,7 +243,10 @@ STANDIN_API void NSFItemQuery(NOTEHANDLE hNote, BLOCKID item, char *retItemName,
     WriteUnterminated(retItemName, itemNameBufferLength, name);
     if (retItemNameLength != nullptr) *retItemNameLength = m.reported(name.size());
     if (retItemFlags != nullptr) *retItemFlags = 0;
-    if (retDataType != nullptr) *retDataType = named == nullptr ? 0 : named->isList ? kTypeTextList : kTypeText;
-    if (retValue != nullptr) *retValue = named == nullptr ? BLOCKID{0, 0} : ValueBlock(hNote, namedIndex);
-    if (retValueLength != nullptr) *retValueLength = named == nullptr ? 0 : static_cast<DWORD>(ItemValueLength(*named));
+    if (retDataType != nullptr)
+        *retDataType = named == nullptr ? 0 : named->isList ? kTypeTextList : kTypeText;
+    if (retValue != nullptr)
+        *retValue = named == nullptr ? BLOCKID{0, 0} : ValueBlock(hNote, namedIndex);
+    if (retValueLength != nullptr)
+        *retValueLength = named == nullptr ? 0 : static_cast<DWORD>(ItemValueLength(*named));
 }

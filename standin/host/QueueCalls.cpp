@@ -46,7 +46,8 @@ STANDIN_API BOOL StandinQueueRead(const char *queueName, char *buffer, size_t bu
     if (it == m.queues.end() || it->second->messages.empty()) return FALSE;
     const std::string message = std::move(it->second->messages.front());
     it->second->messages.pop_front();
-    if (buffer != nullptr) std::memcpy(buffer, message.data(), std::min(bufferSize, message.size()));
+    if (buffer != nullptr)
+        std::memcpy(buffer, message.data(), std::min(bufferSize, message.size()));
     if (retLength != nullptr) *retLength = message.size();
     return TRUE;
 }

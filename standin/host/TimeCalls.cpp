@@ -30,20 +30,23 @@ STANDIN_API void StandinSetTimeText(DWORD innards0, DWORD innards1, const char *
 }
 
 STANDIN_API STATUS ConvertTIMEDATEToText(const void *intlFormat, const void *textFormat,
-                                         const TIMEDATE *time, char *retText,
-                                         WORD textBufferLength, WORD *retTextLength) {
+                                         const TIMEDATE *time, char *retText, WORD textBufferLength,
+                                         WORD *retTextLength) {
     Model &m = TheModel();
     ModelLock lock(m.mutex);
     if (STATUS fault = m.calls.enter(STANDIN_CALL_ConvertTIMEDATEToText)) return fault;
     // The add-ins ask for the host's default settings and format.
     if (intlFormat != nullptr || textFormat != nullptr) {
-        RecordMisuse(m, "ConvertTIMEDATEToText", "international settings or a text format, where the add-ins pass none");
+        RecordMisuse(m, "ConvertTIMEDATEToText",
+                     "international settings or a text format, where the add-ins pass none");
         return STANDIN_ERR_MISUSE;
     }
-    if (Misused(m, "ConvertTIMEDATEToText", "buffer length", textBufferLength, kTimeTextBufferLength)) {
+    if (Misused(m, "ConvertTIMEDATEToText", "buffer length", textBufferLength,
+                kTimeTextBufferLength)) {
         return STANDIN_ERR_MISUSE;
     }
-    if (time == nullptr || (retText == nullptr && textBufferLength != 0)) return STANDIN_ERR_BAD_HANDLE;
+    if (time == nullptr || (retText == nullptr && textBufferLength != 0))
+        return STANDIN_ERR_BAD_HANDLE;
     auto it = m.timeTexts.find({time->Innards[0], time->Innards[1]});
     const std::string text = it != m.timeTexts.end() ? it->second : DefaultTimeText(*time);
     const size_t n = WriteUnterminated(retText, textBufferLength, text);

@@ -24,28 +24,28 @@ EventCall::EventCall(const scenario::FireEvent &event, const HandleResolver &res
     size_t slot = 0;
     for (const EventArgument &argument : event.arguments) {
         switch (argument.kind) {
-        case EventArgument::Kind::Immediate:
-            for (DWORD word : argument.words) slots_[slot++] = IntSlot(word);
-            break;
-        case EventArgument::Kind::Handle:
-            slots_[slot++] = IntSlot(resolve(argument.handle));
-            break;
-        case EventArgument::Kind::Text:
-            if (argument.text.isNull) {
-                slots_[slot++] = 0;
-            } else {
-                texts_.push_back(argument.text.bytes);
-                slots_[slot++] = reinterpret_cast<uintptr_t>(texts_.back().c_str());
-            }
-            break;
-        case EventArgument::Kind::Pointer:
-            if (argument.nullPointer) {
-                slots_[slot++] = 0;
-            } else {
-                pointed_.push_back(argument.words);
-                slots_[slot++] = reinterpret_cast<uintptr_t>(pointed_.back().data());
-            }
-            break;
+            case EventArgument::Kind::Immediate:
+                for (DWORD word : argument.words) slots_[slot++] = IntSlot(word);
+                break;
+            case EventArgument::Kind::Handle:
+                slots_[slot++] = IntSlot(resolve(argument.handle));
+                break;
+            case EventArgument::Kind::Text:
+                if (argument.text.isNull) {
+                    slots_[slot++] = 0;
+                } else {
+                    texts_.push_back(argument.text.bytes);
+                    slots_[slot++] = reinterpret_cast<uintptr_t>(texts_.back().c_str());
+                }
+                break;
+            case EventArgument::Kind::Pointer:
+                if (argument.nullPointer) {
+                    slots_[slot++] = 0;
+                } else {
+                    pointed_.push_back(argument.words);
+                    slots_[slot++] = reinterpret_cast<uintptr_t>(pointed_.back().data());
+                }
+                break;
         }
     }
 }

@@ -37,7 +37,7 @@ const HostCallRow *RowOf(StandinCall call) {
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 StandinCall HostCallByName(const std::string &name) {
     for (const HostCallRow &row : kHostCalls)
@@ -55,4 +55,4 @@ bool HostCallReturnsStatus(StandinCall call) {
     return row && row->returnsStatus;
 }
 
-} // namespace scenario
+}  // namespace scenario

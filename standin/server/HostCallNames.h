@@ -14,6 +14,6 @@ const char *HostCallName(StandinCall call);
 // Whether the function returns a STATUS, and so can be made to fail.
 bool HostCallReturnsStatus(StandinCall call);
 
-} // namespace scenario
+}  // namespace scenario
 
 #endif

@@ -8,7 +8,7 @@ const char *const kExtensionManagerExports[] = {"MainEntryPoint", "EMHandlerProc
 const char *const kDatabaseHookExports[] = {"MainEntryPoint", "kivoTerm", "kivoNoteOpen",
                                             "kivoNoteUpdate", "kivoDbStampNotes"};
 
-} // namespace
+}  // namespace
 
 LoadedAddins::Addin &LoadedAddins::add(scenario::AddinKind kind, const std::string &baseName,
                                        std::unique_ptr<NativeLibrary> library) {
@@ -26,9 +26,7 @@ std::string LoadedAddins::exportAt(const void *address) const {
     if (!address) return "";
     for (const Addin &addin : addins_) {
         if (!addin.library->isLoaded()) continue;
-        auto check = [&](const char *name) {
-            return addin.library->symbol(name) == address;
-        };
+        auto check = [&](const char *name) { return addin.library->symbol(name) == address; };
         if (addin.kind == scenario::AddinKind::ExtensionManager) {
             for (const char *name : kExtensionManagerExports)
                 if (check(name)) return name;

@@ -23,7 +23,9 @@ void *NativeLibrary::symbol(const char *name) const {
 
 // The Linux server never unloads an add-in: its registrations and callbacks stay with the
 // host until the process ends, so unloading here would leave them pointing at nothing.
-bool NativeLibrary::unload() { return false; }
+bool NativeLibrary::unload() {
+    return false;
+}
 
 std::string AddinPath(const std::string &directory, const std::string &baseName) {
     return directory + "/lib" + baseName + ".so";

@@ -22,7 +22,7 @@ struct OptionalText {
 
 // A host handle: a declared object by name, or a raw number (0: no handle).
 struct HandleRef {
-    std::string name; // empty: use `raw`
+    std::string name;  // empty: use `raw`
     DWORD raw = 0;
 };
 
@@ -64,7 +64,7 @@ struct DeclareTimeText {
 };
 struct DeclareQueue {
     std::string queue;
-    std::optional<DWORD> capacity; // given: the queue is not emptied after each line
+    std::optional<DWORD> capacity;  // given: the queue is not emptied after each line
 };
 struct DeleteQueue {
     std::string queue;
@@ -76,11 +76,11 @@ struct DrainQueue {
 // ---- Faults -------------------------------------------------------------------------
 struct FailCall {
     StandinCall call = STANDIN_CALL_COUNT;
-    DWORD nth = 0; // 0: every call
+    DWORD nth = 0;  // 0: every call
     STATUS status = 0;
 };
 struct ZeroHandleOnOpen {
-    DWORD nth = 0; // 0: every open
+    DWORD nth = 0;  // 0: every open
 };
 struct DatabaseFailures {
     std::string db;
@@ -106,11 +106,11 @@ struct ShowCallCounts {
 
 // ---- Database hook calls ------------------------------------------------------------
 struct NoteHookCall {
-    bool update = false; // false: note open
+    bool update = false;  // false: note open
     HandleRef note, db;
     NOTEID id = 0;
     OptionalText user;
-    bool flagsPointerNull = false; // update only: pass no flags word at all
+    bool flagsPointerNull = false;  // update only: pass no flags word at all
     WORD flags = 0;
 };
 struct CallTerm {};
@@ -119,10 +119,10 @@ struct CallStampNotes {};
 // ---- Extension Manager events -------------------------------------------------------
 struct EventArgument {
     enum class Kind {
-        Immediate, // int-sized values, one slot each (int, time words, block id, skip)
-        Handle,    // a database, note or ID table handle: one slot
-        Text,      // a text or null: one pointer slot
-        Pointer,   // the address of `words` (UNID, pair, four values, one value) or null
+        Immediate,  // int-sized values, one slot each (int, time words, block id, skip)
+        Handle,     // a database, note or ID table handle: one slot
+        Text,       // a text or null: one pointer slot
+        Pointer,    // the address of `words` (UNID, pair, four values, one value) or null
     };
     Kind kind = Kind::Immediate;
     std::vector<DWORD> words;
@@ -143,15 +143,15 @@ struct FireEvent {
 
 using Operation =
     std::variant<DeclareDatabase, DeclareNote, SetTextItem, SetTextList, SetItemAtBlock,
-                 DeclareIdTable, DeclareTimeText, DeclareQueue, DeleteQueue, DrainQueue,
-                 FailCall, ZeroHandleOnOpen, DatabaseFailures, ClearFaults, LoadAddin,
-                 CallMainEntry, UnloadAddin, ListRegistrations, ShowCallCounts, NoteHookCall,
-                 CallTerm, CallStampNotes, FireEvent>;
+                 DeclareIdTable, DeclareTimeText, DeclareQueue, DeleteQueue, DrainQueue, FailCall,
+                 ZeroHandleOnOpen, DatabaseFailures, ClearFaults, LoadAddin, CallMainEntry,
+                 UnloadAddin, ListRegistrations, ShowCallCounts, NoteHookCall, CallTerm,
+                 CallStampNotes, FireEvent>;
 
 struct Line {
     int number = 0;
-    std::string text;                 // as written, without its line end
-    std::optional<Operation> operation; // none: a comment or blank line
+    std::string text;                    // as written, without its line end
+    std::optional<Operation> operation;  // none: a comment or blank line
 };
 
 struct Scenario {
@@ -159,6 +159,6 @@ struct Scenario {
     std::vector<Line> lines;
 };
 
-} // namespace scenario
+}  // namespace scenario
 
 #endif

@@ -4,7 +4,9 @@
 namespace scenario {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -84,21 +86,31 @@ private:
             if (pos_ >= line_.size()) throw ScenarioError("unterminated text");
             char e = line_[pos_++];
             switch (e) {
-            case '\\': text += '\\'; break;
-            case '"': text += '"'; break;
-            case 'n': text += '\n'; break;
-            case 'r': text += '\r'; break;
-            case 't': text += '\t'; break;
-            case 'x': {
-                int high = pos_ < line_.size() ? HexDigit(line_[pos_]) : -1;
-                int low = pos_ + 1 < line_.size() ? HexDigit(line_[pos_ + 1]) : -1;
-                if (high < 0 || low < 0) throw ScenarioError("\\x needs two hex digits");
-                text += static_cast<char>(high * 16 + low);
-                pos_ += 2;
-                break;
-            }
-            default:
-                throw ScenarioError(std::string("unknown escape '\\") + e + "'");
+                case '\\':
+                    text += '\\';
+                    break;
+                case '"':
+                    text += '"';
+                    break;
+                case 'n':
+                    text += '\n';
+                    break;
+                case 'r':
+                    text += '\r';
+                    break;
+                case 't':
+                    text += '\t';
+                    break;
+                case 'x': {
+                    int high = pos_ < line_.size() ? HexDigit(line_[pos_]) : -1;
+                    int low = pos_ + 1 < line_.size() ? HexDigit(line_[pos_ + 1]) : -1;
+                    if (high < 0 || low < 0) throw ScenarioError("\\x needs two hex digits");
+                    text += static_cast<char>(high * 16 + low);
+                    pos_ += 2;
+                    break;
+                }
+                default:
+                    throw ScenarioError(std::string("unknown escape '\\") + e + "'");
             }
         }
     }
@@ -107,9 +119,11 @@ private:
     size_t pos_ = 0;
 };
 
-} // namespace
+}  // namespace
 
-std::vector<Token> TokenizeLine(const std::string &line) { return LineLexer(line).run(); }
+std::vector<Token> TokenizeLine(const std::string &line) {
+    return LineLexer(line).run();
+}
 
 bool IsCommentOrBlank(const std::string &line) {
     for (char c : line) {
@@ -119,4 +133,4 @@ bool IsCommentOrBlank(const std::string &line) {
     return true;
 }
 
-} // namespace scenario
+}  // namespace scenario

@@ -16,7 +16,7 @@ struct ScenarioError : std::runtime_error {
 struct Token {
     enum class Kind { Word, Text };
     Kind kind = Kind::Word;
-    std::string value; // a word as written; a text decoded
+    std::string value;  // a word as written; a text decoded
 };
 
 // The longest text a scenario may build with repetition, to keep a typo from eating memory.
@@ -31,6 +31,6 @@ std::vector<Token> TokenizeLine(const std::string &line);
 // True when the line holds no operation: blanks only, or a comment.
 bool IsCommentOrBlank(const std::string &line);
 
-} // namespace scenario
+}  // namespace scenario
 
 #endif

@@ -15,10 +15,14 @@ enum class NameKind { Database, Note, IdTable, TimeText };
 
 const char *KindName(NameKind kind) {
     switch (kind) {
-    case NameKind::Database: return "database";
-    case NameKind::Note: return "note";
-    case NameKind::IdTable: return "ID table";
-    case NameKind::TimeText: return "time text";
+        case NameKind::Database:
+            return "database";
+        case NameKind::Note:
+            return "note";
+        case NameKind::IdTable:
+            return "ID table";
+        case NameKind::TimeText:
+            return "time text";
     }
     return "?";
 }
@@ -29,9 +33,9 @@ std::string WithArticle(NameKind kind) {
 
 struct Declared {
     NameKind kind;
-    HandleRef noteDb;         // notes: the note's database
-    NOTEID noteId = 0;        // notes: the note's ID
-    DWORD timeWords[2] = {0, 0}; // time texts
+    HandleRef noteDb;             // notes: the note's database
+    NOTEID noteId = 0;            // notes: the note's ID
+    DWORD timeWords[2] = {0, 0};  // time texts
 };
 
 // What earlier lines declared; names are checked against it as the file is read.
@@ -40,7 +44,9 @@ struct Declarations {
     std::set<AddinKind> loadedKinds;
 };
 
-bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 bool IsNameChar(char c) {
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
 }
@@ -105,7 +111,8 @@ private:
 
     void keyword(const char *expected) {
         std::string w = word(std::string("'") + expected + "'");
-        if (w != expected) throw ScenarioError("expected '" + std::string(expected) + "', found '" + w + "'");
+        if (w != expected)
+            throw ScenarioError("expected '" + std::string(expected) + "', found '" + w + "'");
     }
 
     bool takeKeyword(const char *candidate) {
@@ -116,8 +123,9 @@ private:
     }
 
     bool nextIsNumber() const {
-        return !atEnd() && tokens_[pos_].kind == Token::Kind::Word && !tokens_[pos_].value.empty() &&
-               tokens_[pos_].value[0] >= '0' && tokens_[pos_].value[0] <= '9';
+        return !atEnd() && tokens_[pos_].kind == Token::Kind::Word &&
+               !tokens_[pos_].value.empty() && tokens_[pos_].value[0] >= '0' &&
+               tokens_[pos_].value[0] <= '9';
     }
 
     static DWORD ParseNumber(const std::string &w, int bits) {
@@ -132,16 +140,21 @@ private:
         for (; i < w.size(); ++i) {
             char c = w[i];
             unsigned digit;
-            if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
-            else if (base == 16 && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
-            else if (base == 16 && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-            else throw ScenarioError("bad number '" + w + "'");
+            if (c >= '0' && c <= '9')
+                digit = static_cast<unsigned>(c - '0');
+            else if (base == 16 && c >= 'a' && c <= 'f')
+                digit = static_cast<unsigned>(c - 'a' + 10);
+            else if (base == 16 && c >= 'A' && c <= 'F')
+                digit = static_cast<unsigned>(c - 'A' + 10);
+            else
+                throw ScenarioError("bad number '" + w + "'");
             value = value * base + digit;
             if (value > 0xFFFFFFFFull) break;
         }
         unsigned long long limit = bits == 16 ? 0xFFFFull : 0xFFFFFFFFull;
         if (value > limit)
-            throw ScenarioError("number '" + w + "' does not fit in " + std::to_string(bits) + " bits");
+            throw ScenarioError("number '" + w + "' does not fit in " + std::to_string(bits) +
+                                " bits");
         return static_cast<DWORD>(value);
     }
 
@@ -151,7 +164,8 @@ private:
     std::string text(const std::string &what) {
         const Token &token = next(what);
         if (token.kind != Token::Kind::Text)
-            throw ScenarioError("expected " + what + " as a quoted text, found '" + token.value + "'");
+            throw ScenarioError("expected " + what + " as a quoted text, found '" + token.value +
+                                "'");
         return token.value;
     }
 
@@ -165,7 +179,8 @@ private:
 
     std::string newName() {
         std::string name = word("a name");
-        if (!IsNameStart(name[0])) throw ScenarioError("bad name '" + name + "': it must start with a letter");
+        if (!IsNameStart(name[0]))
+            throw ScenarioError("bad name '" + name + "': it must start with a letter");
         for (char c : name)
             if (!IsNameChar(c)) throw ScenarioError("bad name '" + name + "'");
         if (name == "null") throw ScenarioError("'null' cannot be a name");
@@ -320,7 +335,8 @@ private:
         FailCall f;
         f.call = hostCall();
         if (!HostCallReturnsStatus(f.call))
-            throw ScenarioError(std::string(HostCallName(f.call)) + " returns no status and cannot fail");
+            throw ScenarioError(std::string(HostCallName(f.call)) +
+                                " returns no status and cannot fail");
         f.nth = nthOrAlways();
         keyword("status");
         f.status = failureStatus();
@@ -332,9 +348,12 @@ private:
         d.db = existingName(NameKind::Database);
         bool any = false;
         for (;;) {
-            if (takeKeyword("path")) d.pathStatus = number16("the path lookup status");
-            else if (takeKeyword("user")) d.userStatus = number16("the user lookup status");
-            else break;
+            if (takeKeyword("path"))
+                d.pathStatus = number16("the path lookup status");
+            else if (takeKeyword("user"))
+                d.userStatus = number16("the user lookup status");
+            else
+                break;
             any = true;
         }
         if (!any) throw ScenarioError("dbfail needs 'path STATUS' or 'user STATUS'");
@@ -393,15 +412,18 @@ private:
                 h.user = optionalText("the user name");
             } else if (key == "flags") {
                 once(haveFlags, "flags");
-                if (update && takeKeyword("null")) h.flagsPointerNull = true;
-                else h.flags = number16("the flags");
+                if (update && takeKeyword("null"))
+                    h.flagsPointerNull = true;
+                else
+                    h.flags = number16("the flags");
             } else {
                 throw ScenarioError("unexpected '" + key + "' (note, db, id, user or flags)");
             }
         }
         if (!haveNote) throw ScenarioError("missing 'note NOTE'");
         if (!haveUser) throw ScenarioError("missing 'user TEXT' (or user null)");
-        if (!haveFlags) throw ScenarioError(update ? "missing 'flags N' (or flags null)" : "missing 'flags N'");
+        if (!haveFlags)
+            throw ScenarioError(update ? "missing 'flags N' (or flags null)" : "missing 'flags N'");
         if (!h.note.name.empty()) {
             const Declared &note = declaredName(h.note.name, NameKind::Note);
             if (!haveDb) h.db = note.noteDb;
@@ -448,7 +470,7 @@ private:
         if (kind == "db" || kind == "note" || kind == "idtable") {
             EventArgument a;
             a.kind = EventArgument::Kind::Handle;
-            a.handle = handle(kind == "db" ? NameKind::Database
+            a.handle = handle(kind == "db"     ? NameKind::Database
                               : kind == "note" ? NameKind::Note
                                                : NameKind::IdTable);
             return a;
@@ -485,7 +507,7 @@ private:
     Declarations &declared_;
 };
 
-} // namespace
+}  // namespace
 
 bool ParseScenario(const std::string &fileName, std::istream &input, Scenario &result,
                    std::string &error) {
@@ -513,4 +535,4 @@ bool ParseScenario(const std::string &fileName, std::istream &input, Scenario &r
     return true;
 }
 
-} // namespace scenario
+}  // namespace scenario

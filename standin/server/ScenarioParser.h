@@ -85,6 +85,6 @@ namespace scenario {
 bool ParseScenario(const std::string &fileName, std::istream &input, Scenario &result,
                    std::string &error);
 
-} // namespace scenario
+}  // namespace scenario
 
 #endif

@@ -8,10 +8,10 @@
 #include <variant>
 
 #include "EventCall.h"
-#include "MessageDecoder.h"
-#include "TextForm.h"
 #include "HostCallNames.h"
+#include "MessageDecoder.h"
 #include "OutputText.h"
+#include "TextForm.h"
 #include "standin.h"
 
 using namespace scenario;
@@ -45,10 +45,12 @@ std::string Hex(DWORD value, int digits = 1) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 ScenarioRunner::ScenarioRunner(std::string addinDirectory, FILE *out, FILE *err)
-    : addinDirectory_(std::move(addinDirectory)), out_(out), err_(err),
+    : addinDirectory_(std::move(addinDirectory)),
+      out_(out),
+      err_(err),
       journalBuffer_(kJournalBufferSize) {}
 
 int ScenarioRunner::run(const Scenario &scenario) {
@@ -60,8 +62,8 @@ int ScenarioRunner::run(const Scenario &scenario) {
         }
         fprintf(out_, "> %s\n", line.text.c_str());
         Results results;
-        bool carryOn = std::visit([&](const auto &op) { return execute(op, results); },
-                                  *line.operation);
+        bool carryOn =
+            std::visit([&](const auto &op) { return execute(op, results); }, *line.operation);
         printJournal();
         for (const std::string &result : results) fprintf(out_, "  %s\n", result.c_str());
         emptyReadQueues();
@@ -91,8 +93,9 @@ void ScenarioRunner::printJournal() {
         } else if (kind == STANDIN_OUTPUT_MISUSE) {
             fprintf(out_, "  misuse: %s\n", text.c_str());
         } else {
-            fprintf(out_, "  %s: %s (%s bytes)\n", PrintableBytes(queueName, strlen(queueName)).c_str(),
-                    text.c_str(), std::to_string(length).c_str());
+            fprintf(out_, "  %s: %s (%s bytes)\n",
+                    PrintableBytes(queueName, strlen(queueName)).c_str(), text.c_str(),
+                    std::to_string(length).c_str());
             if (decodeKivoMessages_ && shown == length && strcmp(queueName, kKivoQueue) == 0)
                 printDecoded(journalBuffer_.data(), length);
         }
@@ -100,20 +103,23 @@ void ScenarioRunner::printJournal() {
 }
 
 void ScenarioRunner::printDecoded(const char *message, size_t length) {
-    const contract::DecodeResult result = contract::DecodeMessage(std::string_view(message, length));
+    const contract::DecodeResult result =
+        contract::DecodeMessage(std::string_view(message, length));
     if (!result.ok) {
         fprintf(out_, "    not decoded: %s: %s\n", contract::DecodeErrorName(result.error),
                 result.problem.c_str());
         return;
     }
     fprintf(out_, "    %s\n", contract::MessageTitle(*result.message.contract).c_str());
-    for (const std::string &line : contract::FieldLines(result.message)) fprintf(out_, "      %s\n", line.c_str());
+    for (const std::string &line : contract::FieldLines(result.message))
+        fprintf(out_, "      %s\n", line.c_str());
 }
 
 void ScenarioRunner::emptyReadQueues() {
     size_t length = 0;
     for (const std::string &queue : readQueues_)
-        while (StandinQueueRead(queue.c_str(), journalBuffer_.data(), journalBuffer_.size(), &length)) {
+        while (StandinQueueRead(queue.c_str(), journalBuffer_.data(), journalBuffer_.size(),
+                                &length)) {
         }
 }
 
@@ -175,25 +181,29 @@ bool ScenarioRunner::execute(const DeclareTimeText &op, Results &) {
 }
 
 bool ScenarioRunner::execute(const DeclareQueue &op, Results &results) {
-    STATUS status = StandinCreateQueue(op.queue.c_str(), op.capacity.value_or(kUnboundedQueueCapacity));
+    STATUS status =
+        StandinCreateQueue(op.queue.c_str(), op.capacity.value_or(kUnboundedQueueCapacity));
     if (status) {
         results.push_back("the queue could not be created: " + StatusText(status));
         return true;
     }
-    if (!op.capacity && std::find(readQueues_.begin(), readQueues_.end(), op.queue) == readQueues_.end())
+    if (!op.capacity &&
+        std::find(readQueues_.begin(), readQueues_.end(), op.queue) == readQueues_.end())
         readQueues_.push_back(op.queue);
     return true;
 }
 
 bool ScenarioRunner::execute(const DeleteQueue &op, Results &) {
     StandinDeleteQueue(op.queue.c_str());
-    readQueues_.erase(std::remove(readQueues_.begin(), readQueues_.end(), op.queue), readQueues_.end());
+    readQueues_.erase(std::remove(readQueues_.begin(), readQueues_.end(), op.queue),
+                      readQueues_.end());
     return true;
 }
 
 bool ScenarioRunner::execute(const DrainQueue &op, Results &results) {
     size_t length = 0, taken = 0;
-    while (StandinQueueRead(op.queue.c_str(), journalBuffer_.data(), journalBuffer_.size(), &length))
+    while (
+        StandinQueueRead(op.queue.c_str(), journalBuffer_.data(), journalBuffer_.size(), &length))
         ++taken;
     results.push_back("the reader took " + std::to_string(taken) +
                       (taken == 1 ? " message" : " messages"));
@@ -282,11 +292,13 @@ bool ScenarioRunner::execute(const UnloadAddin &op, Results &results) {
         return true;
     }
     if (!addin->library->unload()) {
-        results.push_back("not unloaded: on this platform the server keeps its add-ins loaded until it ends");
+        results.push_back(
+            "not unloaded: on this platform the server keeps its add-ins loaded until it ends");
         return true;
     }
-    results.push_back("unloaded; live registrations: " + std::to_string(StandinRegistrationCount()) +
-                      ", deregistrations: " + std::to_string(StandinDeregistrationCount()));
+    results.push_back(
+        "unloaded; live registrations: " + std::to_string(StandinRegistrationCount()) +
+        ", deregistrations: " + std::to_string(StandinDeregistrationCount()));
     return true;
 }
 
@@ -306,15 +318,16 @@ bool ScenarioRunner::execute(const ListRegistrations &, Results &results) {
         std::string problems;
         if (flags != EM_REG_AFTER) problems += " flags " + Hex(flags);
         if (recursionId != STANDIN_RECURSION_ID) problems += " recursion id " + Hex(recursionId, 4);
-        if (name != "EMHandlerProc") problems += " handler " + (name.empty() ? "not an add-in's EMHandlerProc" : name);
+        if (name != "EMHandlerProc")
+            problems += " handler " + (name.empty() ? "not an add-in's EMHandlerProc" : name);
         if (!problems.empty())
-            odd.push_back("registration " + std::to_string(i + 1) + " (event " + std::to_string(eventId) +
-                          "):" + problems);
+            odd.push_back("registration " + std::to_string(i + 1) + " (event " +
+                          std::to_string(eventId) + "):" + problems);
     }
     if (count) results.push_back(events);
     if (count && odd.empty())
-        results.push_back("each after the operation (flags 2), recursion id " + Hex(STANDIN_RECURSION_ID, 4) +
-                          ", handler EMHandlerProc");
+        results.push_back("each after the operation (flags 2), recursion id " +
+                          Hex(STANDIN_RECURSION_ID, 4) + ", handler EMHandlerProc");
     results.insert(results.end(), odd.begin(), odd.end());
     return true;
 }
@@ -339,8 +352,8 @@ std::string ScenarioRunner::hookMemberName(int memberIndex, const char *role) co
 void ScenarioRunner::callHookMember(int memberIndex, const char *role,
                                     const std::function<STATUS()> &call, Results &results) {
     if (StandinHookVector()[memberIndex] == StandinHookSentinel(memberIndex)) {
-        results.push_back(std::string("no ") + role + ": member " + std::to_string(memberIndex + 1) +
-                          " is the host's own");
+        results.push_back(std::string("no ") + role + ": member " +
+                          std::to_string(memberIndex + 1) + " is the host's own");
         return;
     }
     std::string name = hookMemberName(memberIndex, role);
@@ -352,28 +365,31 @@ bool ScenarioRunner::execute(const NoteHookCall &op, Results &results) {
     DBHANDLE db = resolve(op.db);
     NOTEHANDLE note = resolve(op.note);
     if (!op.update) {
-        callHookMember(kNoteOpenMember, "note-open callback", [&] {
-            return StandinCallNoteOpen(op.user.get(), db, op.id, note, op.flags);
-        }, results);
+        callHookMember(
+            kNoteOpenMember, "note-open callback",
+            [&] { return StandinCallNoteOpen(op.user.get(), db, op.id, note, op.flags); }, results);
         return true;
     }
     WORD flags = op.flags;
     WORD *flagsPointer = op.flagsPointerNull ? nullptr : &flags;
-    callHookMember(kNoteUpdateMember, "note-update callback", [&] {
-        return StandinCallNoteUpdate(op.user.get(), db, op.id, note, flagsPointer);
-    }, results);
+    callHookMember(
+        kNoteUpdateMember, "note-update callback",
+        [&] { return StandinCallNoteUpdate(op.user.get(), db, op.id, note, flagsPointer); },
+        results);
     if (flags != op.flags) results.push_back("the update flags were changed to " + Hex(flags, 4));
     return true;
 }
 
 bool ScenarioRunner::execute(const CallTerm &, Results &results) {
-    callHookMember(kTermMember, "termination callback", [] { return StandinCallTerm(); }, results);
+    callHookMember(
+        kTermMember, "termination callback", [] { return StandinCallTerm(); }, results);
     return true;
 }
 
 bool ScenarioRunner::execute(const CallStampNotes &, Results &results) {
-    callHookMember(kStampNotesMember, "stamp-notes callback", [] { return StandinCallDbStampNotes(); },
-                   results);
+    callHookMember(
+        kStampNotesMember, "stamp-notes callback", [] { return StandinCallDbStampNotes(); },
+        results);
     return true;
 }
 

@@ -69,9 +69,9 @@ private:
     std::string addinDirectory_;
     FILE *out_;
     FILE *err_;
-    std::string problem_; // why an operation stopped the scenario
+    std::string problem_;  // why an operation stopped the scenario
     std::map<std::string, DWORD> handles_;
-    std::vector<std::string> readQueues_; // emptied after each line
+    std::vector<std::string> readQueues_;  // emptied after each line
     LoadedAddins addins_;
     DWORD openQueueHandles_ = 0;
     std::vector<char> journalBuffer_;

@@ -29,7 +29,7 @@ int Usage(const char *program) {
     return kExitScenarioError;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
     // Line-buffered, so that what an add-in caused is on the screen even if it crashes us.

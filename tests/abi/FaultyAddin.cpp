@@ -4,7 +4,9 @@
 #include <pthread.h>
 
 namespace {
-void *Run(void *) { return nullptr; }
+void *Run(void *) {
+    return nullptr;
+}
 }  // namespace
 
 extern "C" int MainEntryPoint(int status) {

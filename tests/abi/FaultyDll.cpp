@@ -13,6 +13,10 @@ extern "C" unsigned short MainEntryPoint(void) {
     return EMDeregister(0);
 }
 
-extern "C" unsigned short EMHandlerProc(void *) { return 725; }
+extern "C" unsigned short EMHandlerProc(void *) {
+    return 725;
+}
 
-extern "C" int Helper() { return MessageBeep(MB_OK) ? 0 : 1; }
+extern "C" int Helper() {
+    return MessageBeep(MB_OK) ? 0 : 1;
+}

@@ -17,10 +17,16 @@ struct DecodedCase {
     Fields expected;
 };
 
-void PrintTo(const DecodedCase &c, std::ostream *os) { *os << c.line; }
+void PrintTo(const DecodedCase &c, std::ostream *os) {
+    *os << c.line;
+}
 
-std::pair<std::string, Value> I(const char *name, int64_t value) { return {name, value}; }
-std::pair<std::string, Value> T(const char *name, const char *text) { return {name, std::string(text)}; }
+std::pair<std::string, Value> I(const char *name, int64_t value) {
+    return {name, value};
+}
+std::pair<std::string, Value> T(const char *name, const char *text) {
+    return {name, std::string(text)};
+}
 
 class DecodesTest : public ::testing::TestWithParam<DecodedCase> {};
 
@@ -37,28 +43,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DecodedCase{"HeaderAlone", "[[event:69]];", {}},
         DecodedCase{"EmptyTexts", "[[event:2]];,", {T("path", ""), T("user", "")}},
-        DecodedCase{"EmptyListsAndLargest16BitValue", "[[event:83]];CN=Clerk/O=Org,,,65535",
-                    {T("sender", "CN=Clerk/O=Org"), {"sendTo", std::vector<std::string>{}},
-                     {"copyTo", std::vector<std::string>{}}, I("flags", 65535)}},
-        DecodedCase{"EmptyIdListAndSmallestInt", "[[event:24]];p,,u",
+        DecodedCase{"EmptyListsAndLargest16BitValue",
+                    "[[event:83]];CN=Clerk/O=Org,,,65535",
+                    {T("sender", "CN=Clerk/O=Org"),
+                     {"sendTo", std::vector<std::string>{}},
+                     {"copyTo", std::vector<std::string>{}},
+                     I("flags", 65535)}},
+        DecodedCase{"EmptyIdListAndSmallestInt",
+                    "[[event:24]];p,,u",
                     {T("path", "p"), {"noteIds", std::vector<int32_t>{}}, T("user", "u")}},
-        DecodedCase{"NegativeIds", "[[event:24]];p,-2147483648:0:2147483647,u",
-                    {T("path", "p"), {"noteIds", std::vector<int32_t>{-2147483647 - 1, 0, 2147483647}}, T("user", "u")}},
-        DecodedCase{"HexNoteIdAndFlags", "[[dbhookevent:500]];,a.nsf,ffffffff,ffff",
-                    {T("user", ""), T("path", "a.nsf"), I("noteId", 0xffffffff), I("flags", 0xffff)}},
+        DecodedCase{"NegativeIds",
+                    "[[event:24]];p,-2147483648:0:2147483647,u",
+                    {T("path", "p"),
+                     {"noteIds", std::vector<int32_t>{-2147483647 - 1, 0, 2147483647}},
+                     T("user", "u")}},
+        DecodedCase{
+            "HexNoteIdAndFlags",
+            "[[dbhookevent:500]];,a.nsf,ffffffff,ffff",
+            {T("user", ""), T("path", "a.nsf"), I("noteId", 0xffffffff), I("flags", 0xffff)}},
         // One text: it takes every comma, the other fields are counted from both ends.
         DecodedCase{"OnlyTextTakesEveryComma", "[[event:4]];a,b,,c.nsf", {T("path", "a,b,,c.nsf")}},
-        DecodedCase{"OnlyTextFirst", "[[event:63]];apps\\a,b.nsf,8", {T("path", "apps\\a,b.nsf"), I("options", 8)}},
+        DecodedCase{"OnlyTextFirst",
+                    "[[event:63]];apps\\a,b.nsf,8",
+                    {T("path", "apps\\a,b.nsf"), I("options", 8)}},
         DecodedCase{"OnlyTextInTheMiddle", "[[event:227]];-5", {I("argument1", -5)}},
         DecodedCase{"BytesAsTheyCame", "[[event:4]];" + kBytes, {{"path", kBytes}}},
         // Several texts, but the fields between them settle where the commas belong.
-        DecodedCase{"CommasInPathAndUserAroundNumbers", "[[event:5]];apps\\a,b.nsf,2310,0,CN=Doe, John/O=Org",
-                    {T("path", "apps\\a,b.nsf"), I("noteId", 2310), I("openFlags", 0), T("user", "CN=Doe, John/O=Org")}},
-        DecodedCase{"CommaBeforeAnIdList", "[[event:24]];a,b,1:2,u",
+        DecodedCase{"CommasInPathAndUserAroundNumbers",
+                    "[[event:5]];apps\\a,b.nsf,2310,0,CN=Doe, John/O=Org",
+                    {T("path", "apps\\a,b.nsf"), I("noteId", 2310), I("openFlags", 0),
+                     T("user", "CN=Doe, John/O=Org")}},
+        DecodedCase{"CommaBeforeAnIdList",
+                    "[[event:24]];a,b,1:2,u",
                     {T("path", "a,b"), {"noteIds", std::vector<int32_t>{1, 2}}, T("user", "u")}},
-        DecodedCase{"TextListJointsAndCommas", "[[event:83]];CN=Clerk/O=Org,a**b,c,7",
-                    {T("sender", "CN=Clerk/O=Org"), {"sendTo", std::vector<std::string>{"a", "b"}},
-                     {"copyTo", std::vector<std::string>{"c"}}, I("flags", 7)}}),
+        DecodedCase{"TextListJointsAndCommas",
+                    "[[event:83]];CN=Clerk/O=Org,a**b,c,7",
+                    {T("sender", "CN=Clerk/O=Org"),
+                     {"sendTo", std::vector<std::string>{"a", "b"}},
+                     {"copyTo", std::vector<std::string>{"c"}},
+                     I("flags", 7)}}),
     [](const ::testing::TestParamInfo<DecodedCase> &info) { return info.param.name; });
 
 struct RefusedCase {
@@ -69,14 +92,17 @@ struct RefusedCase {
     std::string names;
 };
 
-void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.line; }
+void PrintTo(const RefusedCase &c, std::ostream *os) {
+    *os << c.line;
+}
 
 class RefusesTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusesTest, WithThisError) {
     const contract::DecodeResult result = contract::DecodeMessage(GetParam().line);
     ASSERT_FALSE(result.ok);
-    EXPECT_EQ(contract::DecodeErrorName(result.error), std::string(contract::DecodeErrorName(GetParam().error)));
+    EXPECT_EQ(contract::DecodeErrorName(result.error),
+              std::string(contract::DecodeErrorName(GetParam().error)));
     EXPECT_NE(result.problem.find(GetParam().names), std::string::npos) << result.problem;
 }
 
@@ -94,36 +120,52 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoHeaderEnd", "[[event:2]]a,b", DecodeErrorKind::UnknownHeader, "begin"},
         RefusedCase{"OtherHeader", "[[evt:2]];a,b", DecodeErrorKind::UnknownHeader, "begin"},
         RefusedCase{"SignedId", "[[event:-2]];a,b", DecodeErrorKind::UnknownHeader, "begin"},
-        RefusedCase{"IdWithLeadingZero", "[[event:02]];a,b", DecodeErrorKind::UnknownHeader, "begin"},
-        RefusedCase{"IdBeyond16Bits", "[[event:65538]];a,b", DecodeErrorKind::UnknownHeader, "begin"},
+        RefusedCase{"IdWithLeadingZero", "[[event:02]];a,b", DecodeErrorKind::UnknownHeader,
+                    "begin"},
+        RefusedCase{"IdBeyond16Bits", "[[event:65538]];a,b", DecodeErrorKind::UnknownHeader,
+                    "begin"},
         RefusedCase{"UnknownEventId", "[[event:9]];a,b", DecodeErrorKind::UnknownEvent, "event 9"},
-        RefusedCase{"UnknownHookCode", "[[dbhookevent:502]];u,p,1,0", DecodeErrorKind::UnknownEvent, "hook event 502"},
-        RefusedCase{"TextAfterFieldlessHeader", "[[event:69]];x", DecodeErrorKind::WrongFieldCount, "no fields"},
-        RefusedCase{"TooFewFields", "[[event:2]];apps\\orders.nsf", DecodeErrorKind::WrongFieldCount, "2 fields"},
-        RefusedCase{"TooManyWithoutText", "[[event:227]];1,2", DecodeErrorKind::WrongFieldCount, "1 field,"},
+        RefusedCase{"UnknownHookCode", "[[dbhookevent:502]];u,p,1,0", DecodeErrorKind::UnknownEvent,
+                    "hook event 502"},
+        RefusedCase{"TextAfterFieldlessHeader", "[[event:69]];x", DecodeErrorKind::WrongFieldCount,
+                    "no fields"},
+        RefusedCase{"TooFewFields", "[[event:2]];apps\\orders.nsf",
+                    DecodeErrorKind::WrongFieldCount, "2 fields"},
+        RefusedCase{"TooManyWithoutText", "[[event:227]];1,2", DecodeErrorKind::WrongFieldCount,
+                    "1 field,"},
         RefusedCase{"NotANumber", "[[event:5]];p,12a,0,u", DecodeErrorKind::BadValue, "noteId"},
         RefusedCase{"LeadingZero", "[[event:5]];p,007,0,u", DecodeErrorKind::BadValue, "noteId"},
         RefusedCase{"MinusZero", "[[event:5]];p,-0,0,u", DecodeErrorKind::BadValue, "noteId"},
         RefusedCase{"PlusSign", "[[event:5]];p,+1,0,u", DecodeErrorKind::BadValue, "noteId"},
-        RefusedCase{"Beyond32Bits", "[[event:5]];p,2147483648,0,u", DecodeErrorKind::BadValue, "noteId"},
-        RefusedCase{"Negative16Bit", "[[event:5]];p,1,-1,u", DecodeErrorKind::BadValue, "openFlags"},
-        RefusedCase{"Beyond16Bits", "[[event:5]];p,1,65536,u", DecodeErrorKind::BadValue, "openFlags"},
+        RefusedCase{"Beyond32Bits", "[[event:5]];p,2147483648,0,u", DecodeErrorKind::BadValue,
+                    "noteId"},
+        RefusedCase{"Negative16Bit", "[[event:5]];p,1,-1,u", DecodeErrorKind::BadValue,
+                    "openFlags"},
+        RefusedCase{"Beyond16Bits", "[[event:5]];p,1,65536,u", DecodeErrorKind::BadValue,
+                    "openFlags"},
         RefusedCase{"NotAFlag", "[[event:3]];p,1,yes", DecodeErrorKind::BadValue, "force"},
         RefusedCase{"EmptyIdInList", "[[event:24]];p,1::2,u", DecodeErrorKind::BadValue, "noteIds"},
-        RefusedCase{"UpperCaseHex", "[[dbhookevent:501]];u,p,8F6,0", DecodeErrorKind::BadValue, "noteId"},
-        RefusedCase{"HexPrefix", "[[dbhookevent:501]];u,p,0x8f6,0", DecodeErrorKind::BadValue, "noteId"},
-        RefusedCase{"HexBeyond32Bits", "[[dbhookevent:501]];u,p,100000000,0", DecodeErrorKind::BadValue, "noteId"},
-        RefusedCase{"HexFlagsBeyond16Bits", "[[dbhookevent:500]];u,p,1,10000", DecodeErrorKind::BadValue, "flags"},
+        RefusedCase{"UpperCaseHex", "[[dbhookevent:501]];u,p,8F6,0", DecodeErrorKind::BadValue,
+                    "noteId"},
+        RefusedCase{"HexPrefix", "[[dbhookevent:501]];u,p,0x8f6,0", DecodeErrorKind::BadValue,
+                    "noteId"},
+        RefusedCase{"HexBeyond32Bits", "[[dbhookevent:501]];u,p,100000000,0",
+                    DecodeErrorKind::BadValue, "noteId"},
+        RefusedCase{"HexFlagsBeyond16Bits", "[[dbhookevent:500]];u,p,1,10000",
+                    DecodeErrorKind::BadValue, "flags"},
         // Extra commas that more than one text could hold.
-        RefusedCase{"PathAndUserSideBySide", "[[event:2]];apps\\a,b.nsf,CN=Admin/O=Org", DecodeErrorKind::Ambiguous,
-                    "path and user"},
+        RefusedCase{"PathAndUserSideBySide", "[[event:2]];apps\\a,b.nsf,CN=Admin/O=Org",
+                    DecodeErrorKind::Ambiguous, "path and user"},
         RefusedCase{"HookUserWithComma", "[[dbhookevent:501]];Doe, John,apps/orders.nsf,8f6,0",
                     DecodeErrorKind::Ambiguous, "user and path"},
-        RefusedCase{"NumbersThatFitTwoWays", "[[event:5]];a,7,1,2,u", DecodeErrorKind::Ambiguous, "path and user"},
-        RefusedCase{"IdListThatFitsTwoWays", "[[event:24]];a,1,2,u", DecodeErrorKind::Ambiguous, "path and user"},
+        RefusedCase{"NumbersThatFitTwoWays", "[[event:5]];a,7,1,2,u", DecodeErrorKind::Ambiguous,
+                    "path and user"},
+        RefusedCase{"IdListThatFitsTwoWays", "[[event:24]];a,1,2,u", DecodeErrorKind::Ambiguous,
+                    "path and user"},
         RefusedCase{"MailTexts", "[[event:83]];CN=A,B/O=Org,x**y,,0", DecodeErrorKind::Ambiguous,
                     "sender, sendTo and copyTo"},
-        RefusedCase{"LongestMail", LongMail(), DecodeErrorKind::Ambiguous, "sender, sendTo and copyTo"}),
+        RefusedCase{"LongestMail", LongMail(), DecodeErrorKind::Ambiguous,
+                    "sender, sendTo and copyTo"}),
     [](const ::testing::TestParamInfo<RefusedCase> &info) { return info.param.name; });
 
 // The reference shows each message's example decoded: every example must decode as its own
@@ -131,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ContractTable, ExamplesDecodeAndFieldNamesAreUnique) {
     for (const contract::MessageContract &c : contract::AllContracts()) {
         const contract::DecodeResult result = contract::DecodeMessage(c.example);
-        EXPECT_TRUE(result.ok && result.message.contract == &c) << c.example << ": " << result.problem;
+        EXPECT_TRUE(result.ok && result.message.contract == &c)
+            << c.example << ": " << result.problem;
         for (size_t i = 0; i < c.fields.size(); ++i)
             for (size_t j = i + 1; j < c.fields.size(); ++j)
                 EXPECT_NE(c.fields[i].name, c.fields[j].name) << "event " << c.code;

@@ -13,24 +13,31 @@
 #include "DecodedMessage.h"
 
 // An integer of any integer kind, a flag, a text, the entries of a text list or an ID list.
-using Value = std::variant<int64_t, bool, std::string, std::vector<std::string>, std::vector<int32_t>>;
+using Value =
+    std::variant<int64_t, bool, std::string, std::vector<std::string>, std::vector<int32_t>>;
 using Fields = std::vector<std::pair<std::string, Value>>;
 
 inline Value ValueOf(const contract::DecodedField &field) {
     const contract::FieldValue &v = field.value;
     switch (field.definition->kind) {
-    case contract::FieldKind::Flag: return v.flag;
-    case contract::FieldKind::Text:
-    case contract::FieldKind::SafeText: return v.text;
-    case contract::FieldKind::TextList: return v.entries;
-    case contract::FieldKind::IdList: return v.ids;
-    default: return v.number;
+        case contract::FieldKind::Flag:
+            return v.flag;
+        case contract::FieldKind::Text:
+        case contract::FieldKind::SafeText:
+            return v.text;
+        case contract::FieldKind::TextList:
+            return v.entries;
+        case contract::FieldKind::IdList:
+            return v.ids;
+        default:
+            return v.number;
     }
 }
 
 inline Fields FieldsOf(const contract::DecodedMessage &message) {
     Fields fields;
-    for (const contract::DecodedField &field : message.fields) fields.emplace_back(field.definition->name, ValueOf(field));
+    for (const contract::DecodedField &field : message.fields)
+        fields.emplace_back(field.definition->name, ValueOf(field));
     return fields;
 }
 

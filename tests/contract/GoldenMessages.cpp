@@ -36,7 +36,8 @@ std::string WithoutCarriageReturn(std::string line) {
 std::string Unescaped(const std::string &shown) {
     std::string bytes;
     for (size_t i = 0; i < shown.size(); ++i) {
-        if (shown.compare(i, 2, "\\x") == 0 && i + 4 <= shown.size() && isxdigit(static_cast<unsigned char>(shown[i + 2])) &&
+        if (shown.compare(i, 2, "\\x") == 0 && i + 4 <= shown.size() &&
+            isxdigit(static_cast<unsigned char>(shown[i + 2])) &&
             isxdigit(static_cast<unsigned char>(shown[i + 3]))) {
             const int byte = std::stoi(shown.substr(i + 2, 2), nullptr, 16);
             if (byte < 0x20 || byte > 0x7e) {
@@ -54,7 +55,8 @@ std::string Unescaped(const std::string &shown) {
 // std::regex recurses per character and a message may be 65535 bytes long.)
 bool ReadPut(const std::string &line, std::string &shown, size_t &length) {
     const std::string prefix = "  MQ$KIVO: ", suffix = " bytes)";
-    if (line.compare(0, prefix.size(), prefix) != 0 || line.size() < prefix.size() + suffix.size() ||
+    if (line.compare(0, prefix.size(), prefix) != 0 ||
+        line.size() < prefix.size() + suffix.size() ||
         line.compare(line.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
     const size_t open = line.rfind(" (");
@@ -80,7 +82,8 @@ int Extract(int count, char **files) {
             if (!ReadPut(WithoutCarriageReturn(line), shown, length)) continue;
             const std::string message = Unescaped(shown);
             if (message.size() != length) {
-                fprintf(stderr, "%s:%d: the message's escapes cannot be read back\n", files[i], number);
+                fprintf(stderr, "%s:%d: the message's escapes cannot be read back\n", files[i],
+                        number);
                 return 1;
             }
             if (message.find_first_of("\r\n") == std::string::npos) std::cout << message << '\n';
@@ -103,24 +106,32 @@ std::string Encoded(const Json &decoded) {
         const Json &value = fields.at(field.name);
         std::string text;
         switch (field.kind) {
-        case contract::FieldKind::Hex32:
-        case contract::FieldKind::Hex16: {
-            char hex[16];
-            snprintf(hex, sizeof hex, "%llx", value.get<unsigned long long>());
-            text = hex;
-            break;
-        }
-        case contract::FieldKind::Int32:
-        case contract::FieldKind::Uint16: text = std::to_string(value.get<long long>()); break;
-        case contract::FieldKind::Flag: text = value.get<bool>() ? "true" : "false"; break;
-        case contract::FieldKind::Text:
-        case contract::FieldKind::SafeText: text = value.get<std::string>(); break;
-        case contract::FieldKind::TextList:
-            for (const Json &entry : value) text += (text.empty() ? "" : "**") + entry.get<std::string>();
-            break;
-        case contract::FieldKind::IdList:
-            for (const Json &id : value) text += (text.empty() ? "" : ":") + std::to_string(id.get<long long>());
-            break;
+            case contract::FieldKind::Hex32:
+            case contract::FieldKind::Hex16: {
+                char hex[16];
+                snprintf(hex, sizeof hex, "%llx", value.get<unsigned long long>());
+                text = hex;
+                break;
+            }
+            case contract::FieldKind::Int32:
+            case contract::FieldKind::Uint16:
+                text = std::to_string(value.get<long long>());
+                break;
+            case contract::FieldKind::Flag:
+                text = value.get<bool>() ? "true" : "false";
+                break;
+            case contract::FieldKind::Text:
+            case contract::FieldKind::SafeText:
+                text = value.get<std::string>();
+                break;
+            case contract::FieldKind::TextList:
+                for (const Json &entry : value)
+                    text += (text.empty() ? "" : "**") + entry.get<std::string>();
+                break;
+            case contract::FieldKind::IdList:
+                for (const Json &id : value)
+                    text += (text.empty() ? "" : ":") + std::to_string(id.get<long long>());
+                break;
         }
         message += (first ? "" : ",") + text;
         first = false;
@@ -162,8 +173,8 @@ int Verify(const char *messagesFile, const char *jsonFile, const char *errorsFil
         }
         const std::string encoded = Encoded(Json::parse(WithoutCarriageReturn(line)));
         if (encoded != message) {
-            fprintf(stderr, "message %d: %s\n  decoded: %s\n  gives:   %s\n", number, message.c_str(), line.c_str(),
-                    encoded.c_str());
+            fprintf(stderr, "message %d: %s\n  decoded: %s\n  gives:   %s\n", number,
+                    message.c_str(), line.c_str(), encoded.c_str());
             ++failures;
         }
     }
@@ -171,7 +182,8 @@ int Verify(const char *messagesFile, const char *jsonFile, const char *errorsFil
         fprintf(stderr, "more JSON lines than messages\n");
         return 1;
     }
-    printf("%d messages, %zu of them ambiguous, the others decoded and written back\n", number, ambiguous.size());
+    printf("%d messages, %zu of them ambiguous, the others decoded and written back\n", number,
+           ambiguous.size());
     return failures == 0 && number > 0 ? 0 : 1;
 }
 

@@ -30,6 +30,7 @@ TEST_F(ConsoleOutTest, ALongLineIsCutAt255Characters) {
     const std::string text(300, 'c');
     ConsoleOut("%s", text.c_str());
     DebugOut("%s", text.c_str());
-    EXPECT_EQ(TakeHostJournal().console,
-              (std::vector<std::string>{std::string(255, 'c'), "[DEBUG]  " + std::string(255, 'c')}));
+    EXPECT_EQ(
+        TakeHostJournal().console,
+        (std::vector<std::string>{std::string(255, 'c'), "[DEBUG]  " + std::string(255, 'c')}));
 }

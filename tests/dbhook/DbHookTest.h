@@ -19,7 +19,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    STATUS mainEntryPoint() { return mainEntryPoint_(reinterpret_cast<dbhookvec *>(StandinHookVector())); }
+    STATUS mainEntryPoint() {
+        return mainEntryPoint_(reinterpret_cast<dbhookvec *>(StandinHookVector()));
+    }
     // MainEntryPoint in a process that is neither a main process nor the Kivo task,
     // expecting the callbacks installed and nothing on the console.
     void install();

@@ -16,7 +16,9 @@ struct LoadCase {
     bool installs;
 };
 
-void PrintTo(const LoadCase &c, std::ostream *os) { *os << '"' << c.program << '"'; }
+void PrintTo(const LoadCase &c, std::ostream *os) {
+    *os << '"' << c.program << '"';
+}
 
 class LoadTest : public DbHookTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -45,15 +47,11 @@ TEST_P(LoadTest, IdentifiesTheProcessAndInstallsOutsideTheKivoTask) {
 
 INSTANTIATE_TEST_SUITE_P(
     ProgramNames, LoadTest,
-    ::testing::Values(LoadCase{"server", {kLoaded}, true},
-                      LoadCase{"Server", {kLoaded}, true},
-                      LoadCase{"lnotes", {kLoaded}, true},
-                      LoadCase{"kivo", {kInKivoTask}, false},
-                      LoadCase{"KIVO", {kInKivoTask}, false},
-                      LoadCase{"dbhooktest", {}, true},
+    ::testing::Values(LoadCase{"server", {kLoaded}, true}, LoadCase{"Server", {kLoaded}, true},
+                      LoadCase{"lnotes", {kLoaded}, true}, LoadCase{"kivo", {kInKivoTask}, false},
+                      LoadCase{"KIVO", {kInKivoTask}, false}, LoadCase{"dbhooktest", {}, true},
                       // "n" and ".exe" alone match neither test.
-                      LoadCase{"", {}, true},
-                      LoadCase{"oldserver", {}, true},
+                      LoadCase{"", {}, true}, LoadCase{"oldserver", {}, true},
                       // The names are looked for anywhere in the process name, and the
                       // two tests are independent: a greeting, then nothing installed.
                       LoadCase{"xnserver.exe", {kLoaded}, true},

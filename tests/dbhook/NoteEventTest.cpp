@@ -28,7 +28,9 @@ struct MessageCase {
     std::string message;
 };
 
-void PrintTo(const MessageCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const MessageCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class NoteEventTest : public DbHookTest {
 protected:
@@ -42,8 +44,8 @@ protected:
             return StandinCallNoteOpen(call.user, hDb, call.noteId, hNote, call.flags);
         }
         WORD flags = call.flags;
-        STATUS status =
-            StandinCallNoteUpdate(call.user, hDb, call.noteId, hNote, call.hasFlags ? &flags : nullptr);
+        STATUS status = StandinCallNoteUpdate(call.user, hDb, call.noteId, hNote,
+                                              call.hasFlags ? &flags : nullptr);
         EXPECT_EQ(flags, call.flags) << "the update flags are only read";
         return status;
     }
@@ -85,24 +87,33 @@ const std::string kLongPath(120, 'p');  // with kLongUser: a message of exactly 
 INSTANTIATE_TEST_SUITE_P(
     Notifications, NoteMessageTest,
     ::testing::Values(
-        MessageCase{"Open", {Hook::Open, "Reader", "apps/orders.nsf", 0x8f6, true, 0},
+        MessageCase{"Open",
+                    {Hook::Open, "Reader", "apps/orders.nsf", 0x8f6, true, 0},
                     "[[dbhookevent:501]];Reader,apps/orders.nsf,8f6,0"},
-        MessageCase{"OpenFlagsZeroExtended", {Hook::Open, "Reader", "a.nsf", 0x10, true, 0x8000},
+        MessageCase{"OpenFlagsZeroExtended",
+                    {Hook::Open, "Reader", "a.nsf", 0x10, true, 0x8000},
                     "[[dbhookevent:501]];Reader,a.nsf,10,8000"},
-        MessageCase{"OpenLowerCaseHex", {Hook::Open, "Reader", "a.nsf", 0xABCDEF12u, true, 0xFFFF},
+        MessageCase{"OpenLowerCaseHex",
+                    {Hook::Open, "Reader", "a.nsf", 0xABCDEF12u, true, 0xFFFF},
                     "[[dbhookevent:501]];Reader,a.nsf,abcdef12,ffff"},
-        MessageCase{"NoteIdZero", {Hook::Open, "Reader", "a.nsf", 0, true, 0x20},
+        MessageCase{"NoteIdZero",
+                    {Hook::Open, "Reader", "a.nsf", 0, true, 0x20},
                     "[[dbhookevent:501]];Reader,a.nsf,0,20"},
-        MessageCase{"Update", {Hook::Update, "CN=Ed/O=Org", "mail/ed.nsf", 0x2a, true, 0x8001},
+        MessageCase{"Update",
+                    {Hook::Update, "CN=Ed/O=Org", "mail/ed.nsf", 0x2a, true, 0x8001},
                     "[[dbhookevent:500]];CN=Ed/O=Org,mail/ed.nsf,2a,8001"},
-        MessageCase{"UpdateWithoutFlags", {Hook::Update, "Ed", "mail/ed.nsf", 0x2a, false, 0},
+        MessageCase{"UpdateWithoutFlags",
+                    {Hook::Update, "Ed", "mail/ed.nsf", 0x2a, false, 0},
                     "[[dbhookevent:500]];Ed,mail/ed.nsf,2a,0"},
         // Texts go as the host gave them: the Kivo task then sees more than four fields.
-        MessageCase{"CommasUnchanged", {Hook::Open, "Doe, John", "a,b.nsf", 1, true, 0},
+        MessageCase{"CommasUnchanged",
+                    {Hook::Open, "Doe, John", "a,b.nsf", 1, true, 0},
                     "[[dbhookevent:501]];Doe, John,a,b.nsf,1,0"},
-        MessageCase{"NullUserIsAnEmptyField", {Hook::Update, nullptr, "a.nsf", 7, true, 1},
+        MessageCase{"NullUserIsAnEmptyField",
+                    {Hook::Update, nullptr, "a.nsf", 7, true, 1},
                     "[[dbhookevent:500]];,a.nsf,7,1"},
-        MessageCase{"LongestMessage", {Hook::Open, kLongUser.c_str(), kLongPath.c_str(), 0xffffffffu, true, 0xffff},
+        MessageCase{"LongestMessage",
+                    {Hook::Open, kLongUser.c_str(), kLongPath.c_str(), 0xffffffffu, true, 0xffff},
                     "[[dbhookevent:501]];" + kLongUser + "," + kLongPath + ",ffffffff,ffff"}),
     [](const ::testing::TestParamInfo<MessageCase> &info) { return std::string(info.param.name); });
 
@@ -148,9 +159,12 @@ TEST_F(NoteEventTest, SendsNothingWhenTheEventOrItsDeliveryFails) {
         {"no queue", [](DBHANDLE &, NOTEHANDLE &) { StandinDeleteQueue(kKivoQueue); }, 0},
         {"open fails",
          [](DBHANDLE &, NOTEHANDLE &) { StandinFailCall(STANDIN_CALL_MQOpen, 0, 0x0222); }, 0},
-        {"open gives a zero handle", [](DBHANDLE &, NOTEHANDLE &) { StandinZeroHandleOnOpen(0); }, 0},
+        {"open gives a zero handle", [](DBHANDLE &, NOTEHANDLE &) { StandinZeroHandleOnOpen(0); },
+         0},
         {"put fails",
-         [](DBHANDLE &, NOTEHANDLE &) { StandinFailCall(STANDIN_CALL_MQPut, 0, STANDIN_ERR_QUEUE_FULL); },
+         [](DBHANDLE &, NOTEHANDLE &) {
+             StandinFailCall(STANDIN_CALL_MQPut, 0, STANDIN_ERR_QUEUE_FULL);
+         },
          1},
     };
     for (const FailureCase &c : cases) {
@@ -203,6 +217,7 @@ TEST_F(NoteEventTest, ConcurrentNotificationsEachSendTheirOwnMessage) {
     }
     std::vector<std::string> messages = TakeHostJournal().messages;
     EXPECT_EQ(std::multiset<std::string>(messages.begin(), messages.end()), expected);
-    EXPECT_EQ(StandinCallCount(STANDIN_CALL_MQOpen), static_cast<DWORD>(kThreads * kCallsPerThread));
+    EXPECT_EQ(StandinCallCount(STANDIN_CALL_MQOpen),
+              static_cast<DWORD>(kThreads * kCallsPerThread));
     EXPECT_EQ(StandinOpenQueueHandles(), 0u);
 }

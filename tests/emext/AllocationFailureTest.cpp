@@ -34,7 +34,8 @@ protected:
                 const long held = liveAllocations_();
                 arm(nth);
                 EXPECT_EQ(fire(), 725) << "allocation " << nth;
-                EXPECT_TRUE(TakeMessages().empty()) << "allocation " << nth << " of " << allocations;
+                EXPECT_TRUE(TakeMessages().empty())
+                    << "allocation " << nth << " of " << allocations;
                 EXPECT_EQ(liveAllocations_(), held) << "allocation " << nth;
                 failAllocation_(0);
             }
@@ -74,8 +75,9 @@ TEST_F(AllocationFailureTest, CopyAndNoteOpenAreSentWholeOrNotAtAll) {
     const DBHANDLE db = StandinAddDatabase(path.c_str(), "CN=Admin/O=Org");
     const DBHANDLE backup = StandinAddDatabase("backup.nsf", "CN=Backup/O=Org");
     StandinSetTimeText(1, 2, "01/02/2020 10:11:12 AM");
-    failEachAllocation([&] { return FireEvent(nullptr, 136, 0, db, backup, 1u, 2u, 7u); },
-                       "[[event:136]];" + path + ",backup.nsf,01/02/2020 10:11:12 AM,7,CN=Admin/O=Org", 0);
+    failEachAllocation(
+        [&] { return FireEvent(nullptr, 136, 0, db, backup, 1u, 2u, 7u); },
+        "[[event:136]];" + path + ",backup.nsf,01/02/2020 10:11:12 AM,7,CN=Admin/O=Org", 0);
     failEachAllocation([&] { return FireEvent(nullptr, 5, 0, db, 2310u, 4u); },
                        "[[event:5]];" + path + ",2310,4,CN=Admin/O=Org", 0);
 }

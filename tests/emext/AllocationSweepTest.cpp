@@ -90,12 +90,25 @@ std::string Expand(const std::string &fields, const World &w) {
             continue;
         }
         switch (fields[++i]) {
-        case 'P': out += w.path; break;
-        case 'U': out += w.user; break;
-        case 'L': out += w.longIds; break;
-        case 'R': out += w.longRecipients; break;
-        case 'X': out += w.pad; break;
-        default: out += '$'; out += fields[i]; break;
+            case 'P':
+                out += w.path;
+                break;
+            case 'U':
+                out += w.user;
+                break;
+            case 'L':
+                out += w.longIds;
+                break;
+            case 'R':
+                out += w.longRecipients;
+                break;
+            case 'X':
+                out += w.pad;
+                break;
+            default:
+                out += '$';
+                out += fields[i];
+                break;
         }
     }
     return out;
@@ -123,7 +136,8 @@ using W = World &;
 const SweepCase kCases[] = {
     {"DbClose1", 1, [](unsigned id, W w) { return Fire(id, w.db); }, "$P,$U"},
     {"DbClose2", 2, [](unsigned id, W w) { return Fire(id, w.db); }, "$P,$U"},
-    {"DbCreate", 3, [](unsigned id, W w) { return Fire(id, w.text("apps\\new.nsf"), 0x10001u, 2u); },
+    {"DbCreate", 3,
+     [](unsigned id, W w) { return Fire(id, w.text("apps\\new.nsf"), 0x10001u, 2u); },
      "$Xapps\\new.nsf,1,true"},
     {"DbDelete", 4, [](unsigned id, W w) { return Fire(id, w.text("apps\\old.nsf")); },
      "$Xapps\\old.nsf"},
@@ -136,9 +150,12 @@ const SweepCase kCases[] = {
     {"FtIndex", 12, [](unsigned id, W w) { return Fire(id, w.db, 2u, w.text("c:\\index"), kFour); },
      "$P,2,$Xc:\\index,1,2,3,4,$U"},
     {"FtSearch", 13,
-     [](unsigned id, W w) { return Fire(id, w.db, 0u, 0u, w.text("invoice"), 0u, 50u, 0u, &kFound); },
+     [](unsigned id, W w) {
+         return Fire(id, w.db, 0u, 0u, w.text("invoice"), 0u, 50u, 0u, &kFound);
+     },
      "$P,$Xinvoice,0,50,12,$U"},
-    {"DbCompact", 23, [](unsigned id, W w) { return Fire(id, w.text("apps\\orders.nsf"), 3u, kPair); },
+    {"DbCompact", 23,
+     [](unsigned id, W w) { return Fire(id, w.text("apps\\orders.nsf"), 3u, kPair); },
      "$Xapps\\orders.nsf,3,5,6"},
     {"DbDeleteNotes", 24, [](unsigned id, W w) { return Fire(id, w.db, w.table); },
      "$P,1234:1238:2010,$U"},
@@ -150,7 +167,8 @@ const SweepCase kCases[] = {
     {"DbRename", 54, [](unsigned id, W w) { return Fire(id, w.text("a.nsf"), w.text("b.nsf")); },
      "$Xa.nsf,$Xb.nsf"},
     {"DbReopen", 59, [](unsigned id, W w) { return Fire(id, w.db); }, "$P,$U"},
-    {"DbOpenExtended", 63, [](unsigned id, W w) { return Fire(id, w.text("apps\\orders.nsf"), 7u); },
+    {"DbOpenExtended", 63,
+     [](unsigned id, W w) { return Fire(id, w.text("apps\\orders.nsf"), 7u); },
      "$Xapps\\orders.nsf,7"},
     {"NoteOpenExtended", 64, [](unsigned id, W w) { return Fire(id, w.db, 1u, 2u, 3u); },
      "$P,1,2,3,$U"},
@@ -159,7 +177,8 @@ const SweepCase kCases[] = {
     {"ConflictHandler", 75, [](unsigned id, W w) { return Fire(id, w.db, w.note); }, "$P,2310,$U"},
     {"MailSendNote", 83, [](unsigned id, W w) { return Fire(id, w.note, 0u, 2u); },
      "CN=Clerk/O=Org,CN=Sales/O=Org**CN=Audit/O=Org,CN=Boss/O=Org,2"},
-    {"MailSendNoteManyRecipients", 83, [](unsigned id, W w) { return Fire(id, w.longMail, 0u, 2u); },
+    {"MailSendNoteManyRecipients", 83,
+     [](unsigned id, W w) { return Fire(id, w.longMail, 0u, 2u); },
      "CN=Clerk/O=Org,$R,CN=Audit/O=Org,2"},
     {"ClearPassword", 90, [](unsigned id, W) { return Fire(id); }, ""},
     {"NoteUpdate102", 102, [](unsigned id, W w) { return Fire(id, w.note, 4u); }, "$P,2310,4,$U"},
@@ -201,7 +220,8 @@ const SweepCase kCases[] = {
     {"RouterJournalMessage", 223, [](unsigned id, W w) { return Fire(id, w.db, 8u); }, "$P,8,$U"},
     {"SmtpConnect", 224,
      [](unsigned id, W w) {
-         return Fire(id, 17u, w.text("mx.example.com"), w.text("10.0.0.1"), 25u, w.text("EHLO"), 1u);
+         return Fire(id, 17u, w.text("mx.example.com"), w.text("10.0.0.1"), 25u, w.text("EHLO"),
+                     1u);
      },
      "17,$Xmx.example.com,$X10.0.0.1,25,$XEHLO,1"},
     {"SmtpCommand", 225,

@@ -74,8 +74,8 @@ const BuildCase kBuildCases[] = {
          p.addIntParam(0);
      },
      "[[event:83]];from,a**b**c,0"},
-    {"SeparatorsInsideTextsAreKept", 2, [](CEventParams &p) { p.addStringParam("a,b**c:d]]", false); },
-     "[[event:2]];a,b**c:d]]"},
+    {"SeparatorsInsideTextsAreKept", 2,
+     [](CEventParams &p) { p.addStringParam("a,b**c:d]]", false); }, "[[event:2]];a,b**c:d]]"},
     {"IntegerListAfterAField", 24,
      [](CEventParams &p) {
          p.addStringParam("db", false);
@@ -180,9 +180,9 @@ TEST(CEventParamsTest, GrowsPastItsOwnStorageToAtLeastTwiceTheBlock) {
     const std::string text(1000, 'x');
     params.addStringParam(text.c_str(), false);
     EXPECT_EQ(allocations.count(), 0u);
-    params.addStringParam(text.c_str(), true);                   // 2014 bytes: needed + 256
+    params.addStringParam(text.c_str(), true);  // 2014 bytes: needed + 256
     EXPECT_EQ(params.getCapacity(), 2014u + 256u);
-    params.addStringParam(text.c_str(), true);                   // 3016 bytes: twice the block
+    params.addStringParam(text.c_str(), true);  // 3016 bytes: twice the block
     EXPECT_EQ(params.getCapacity(), 2u * (2014u + 256u));
     EXPECT_EQ(allocations.count(), 2u);
     EXPECT_EQ(params.getLength(), 12u + 3000u + 4u);

@@ -41,13 +41,15 @@ TEST_F(ConcurrentDispatchTest, ThreadsBuildAndSendTheirOwnMessages) {
         expected["[[event:2]];" + path + "," + user] += each;
         expected["[[event:69]];"] += each;
         expected["[[event:5]];" + path + "," + std::to_string(t) + ",7," + user] += each;
-        expected["[[event:24]];" + path + "," + std::to_string(t) + ":100:-2147483648," + user] += each;
+        expected["[[event:24]];" + path + "," + std::to_string(t) + ":100:-2147483648," + user] +=
+            each;
         expected["[[event:136]];" + path + ",backup.nsf,TD:00000001:0000000" + std::to_string(t) +
                  ",9," + user] += each;
         expected["[[event:83]];CN=Clerk,CN=A**CN=B,," + std::to_string(t)] += each;
-        expected["[[event:131]];" + path + "," + std::to_string(5000 + t) + ",att" + std::to_string(t) +
-                 ",out," + user] += each;
-        expected["[[event:224]];" + std::to_string(t) + ",mx,,25,EHLO," + std::to_string(t)] += each;
+        expected["[[event:131]];" + path + "," + std::to_string(5000 + t) + ",att" +
+                 std::to_string(t) + ",out," + user] += each;
+        expected["[[event:224]];" + std::to_string(t) + ",mx,,25,EHLO," + std::to_string(t)] +=
+            each;
     }
 
     std::atomic<int> wrongAnswers{0};
@@ -58,19 +60,34 @@ TEST_F(ConcurrentDispatchTest, ThreadsBuildAndSendTheirOwnMessages) {
             for (int i = 0; i < kEventsPerThread; ++i) {
                 STATUS s = 0;
                 switch (i % kKinds) {
-                case 0: s = FireEvent(nullptr, 2, 0, db); break;
-                case 1: s = FireEvent(nullptr, 69, 0); break;
-                case 2: s = FireEvent(nullptr, 5, 0, db, static_cast<unsigned>(t), 7u); break;
-                case 3: s = FireEvent(nullptr, 24, 0, db, tables[t]); break;
-                case 4: s = FireEvent(nullptr, 136, 0, db, backup, 1u, static_cast<unsigned>(t), 9u); break;
-                case 5: s = FireEvent(nullptr, 83, 0, mailNote, 0u, static_cast<unsigned>(t)); break;
-                case 6: s = FireEvent(nullptr, 131, 0, notes[t], 7u, 3u, "out"); break;
-                default: {
-                    const char *none = nullptr;
-                    s = FireEvent(nullptr, 224, 0, static_cast<unsigned>(t), "mx", none, 25u, "EHLO",
-                                  static_cast<unsigned>(t));
-                    break;
-                }
+                    case 0:
+                        s = FireEvent(nullptr, 2, 0, db);
+                        break;
+                    case 1:
+                        s = FireEvent(nullptr, 69, 0);
+                        break;
+                    case 2:
+                        s = FireEvent(nullptr, 5, 0, db, static_cast<unsigned>(t), 7u);
+                        break;
+                    case 3:
+                        s = FireEvent(nullptr, 24, 0, db, tables[t]);
+                        break;
+                    case 4:
+                        s = FireEvent(nullptr, 136, 0, db, backup, 1u, static_cast<unsigned>(t),
+                                      9u);
+                        break;
+                    case 5:
+                        s = FireEvent(nullptr, 83, 0, mailNote, 0u, static_cast<unsigned>(t));
+                        break;
+                    case 6:
+                        s = FireEvent(nullptr, 131, 0, notes[t], 7u, 3u, "out");
+                        break;
+                    default: {
+                        const char *none = nullptr;
+                        s = FireEvent(nullptr, 224, 0, static_cast<unsigned>(t), "mx", none, 25u,
+                                      "EHLO", static_cast<unsigned>(t));
+                        break;
+                    }
                 }
                 if (s != 725) ++wrongAnswers;
             }

@@ -21,26 +21,37 @@ struct DatabaseCase {
 const std::string kLongPath(255, 'p');
 const std::string kLongUser(255, 'u');
 
-DBHANDLE Orders() { return StandinAddDatabase("apps\\orders.nsf", "CN=Admin/O=Org"); }
+DBHANDLE Orders() {
+    return StandinAddDatabase("apps\\orders.nsf", "CN=Admin/O=Org");
+}
 
 const DatabaseCase kCases[] = {
     {"Found", Orders, true, "apps\\orders.nsf,CN=Admin/O=Org"},
-    {"ZeroHandle", [] { Orders(); return DBHANDLE{0}; }, false, ""},
+    {"ZeroHandle",
+     [] {
+         Orders();
+         return DBHANDLE{0};
+     },
+     false, ""},
     {"UnknownHandle", [] { return Orders() + 1000; }, false, ""},
-    {"PathFails", [] {
+    {"PathFails",
+     [] {
          DBHANDLE db = Orders();
          StandinSetDatabaseFailures(db, 0x0200, 0);
          return db;
-     }, false, ""},
-    {"UserFails", [] {
+     },
+     false, ""},
+    {"UserFails",
+     [] {
          DBHANDLE db = Orders();
          StandinSetDatabaseFailures(db, 0, 0x0201);
          return db;
-     }, false, ""},
+     },
+     false, ""},
     {"CommaInPathIsSentUnchanged", [] { return StandinAddDatabase("a,b]];**:c.nsf", "CN=A/O=B"); },
      true, "a,b]];**:c.nsf,CN=A/O=B"},
-    {"NoUserGivesAnEmptyLastField", [] { return StandinAddDatabase("mail\\x.nsf", nullptr); },
-     true, "mail\\x.nsf,"},
+    {"NoUserGivesAnEmptyLastField", [] { return StandinAddDatabase("mail\\x.nsf", nullptr); }, true,
+     "mail\\x.nsf,"},
     {"LongestPathAndUser", [] { return StandinAddDatabase(kLongPath.c_str(), kLongUser.c_str()); },
      true, kLongPath + "," + kLongUser},
 };
@@ -74,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
     Events, DatabaseEventsTest,
     ::testing::Combine(::testing::Values(1u, 2u, 7u, 59u, 144u), ::testing::ValuesIn(kCases)),
     [](const ::testing::TestParamInfo<std::tuple<unsigned, DatabaseCase>> &info) {
-        return "Event" + std::to_string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+        return "Event" + std::to_string(std::get<0>(info.param)) + "_" +
+               std::get<1>(info.param).name;
     });
 
 }  // namespace

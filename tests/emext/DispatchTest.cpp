@@ -74,9 +74,11 @@ TEST_F(DispatchTest, EventsSharingTheirReadingDifferOnlyInTheHeader) {
     const Group groups[] = {
         {{1, 2}, [&](unsigned id) { return FireEvent(nullptr, id, 0, db_); }},
         {{5, 8}, [&](unsigned id) { return FireEvent(nullptr, id, 0, db_, 2310u, 0x10001u); }},
-        {{23, 121}, [&](unsigned id) { return FireEvent(nullptr, id, 0, "a.nsf", 0x10003u, pair); }},
+        {{23, 121},
+         [&](unsigned id) { return FireEvent(nullptr, id, 0, "a.nsf", 0x10003u, pair); }},
         {{47, 102, 164}, [&](unsigned id) { return FireEvent(nullptr, id, 0, note, 0x10004u); }},
-        {{139, 140}, [&](unsigned id) { return FireEvent(nullptr, id, 0, db_, second, "tmpl", 6u); }},
+        {{139, 140},
+         [&](unsigned id) { return FireEvent(nullptr, id, 0, db_, second, "tmpl", 6u); }},
         {{256, 257}, [&](unsigned id) { return FireEvent(nullptr, id, 0, db_, 1u, 0x80000000u); }},
     };
     for (const Group &group : groups) {
@@ -89,7 +91,8 @@ TEST_F(DispatchTest, EventsSharingTheirReadingDifferOnlyInTheHeader) {
             ASSERT_EQ(messages[0].rfind(header, 0), 0u) << messages[0];
             fields.push_back(messages[0].substr(header.size()));
         }
-        for (const std::string &f : fields) EXPECT_EQ(f, fields[0]) << "group of " << group.eventIds[0];
+        for (const std::string &f : fields)
+            EXPECT_EQ(f, fields[0]) << "group of " << group.eventIds[0];
     }
 }
 
@@ -115,7 +118,8 @@ void PrintTo(const DeliveryFault &f, std::ostream *os) {
     *os << f.name;
 }
 
-class DeliveryFailureTest : public DispatchTest, public ::testing::WithParamInterface<DeliveryFault> {};
+class DeliveryFailureTest : public DispatchTest,
+                            public ::testing::WithParamInterface<DeliveryFault> {};
 
 TEST_P(DeliveryFailureTest, LosesTheMessageAndLeavesNoQueueOpen) {
     GetParam().arrange();
@@ -135,10 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
         DeliveryFault{"OpenFails", [] { StandinFailCall(STANDIN_CALL_MQOpen, 0, 0x0123); }},
         DeliveryFault{"ZeroHandle", [] { StandinZeroHandleOnOpen(0); }},
         DeliveryFault{"PutFails", [] { StandinFailCall(STANDIN_CALL_MQPut, 0, 0x0124); }},
-        DeliveryFault{"QueueFull", [] {
+        DeliveryFault{"QueueFull",
+                      [] {
                           StandinDeleteQueue(kKivoQueue);
                           StandinCreateQueue(kKivoQueue, 0);
                       }}),
-    [](const ::testing::TestParamInfo<DeliveryFault> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DeliveryFault> &info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace

@@ -29,7 +29,8 @@ std::string StringAt(const std::vector<char> &file, const Elf64_Shdr &table, siz
 ElfImage ReadElfImage(const std::string &path) {
     ElfImage image;
     std::ifstream in(path, std::ios::binary);
-    const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<char> file((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
     Elf64_Ehdr header;
     if (!ReadAt(file, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64) {
@@ -51,7 +52,8 @@ ElfImage ReadElfImage(const std::string &path) {
             for (size_t off = 0; off + sizeof(Elf64_Dyn) <= s.sh_size; off += sizeof(Elf64_Dyn)) {
                 Elf64_Dyn d;
                 if (!ReadAt(file, s.sh_offset + off, d) || d.d_tag == DT_NULL) break;
-                if (d.d_tag == DT_NEEDED) image.needed.push_back(StringAt(file, linked(s), d.d_un.d_val));
+                if (d.d_tag == DT_NEEDED)
+                    image.needed.push_back(StringAt(file, linked(s), d.d_un.d_val));
                 if (d.d_tag == DT_RPATH || d.d_tag == DT_RUNPATH) image.hasRunPath = true;
             }
         }

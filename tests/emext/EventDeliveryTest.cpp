@@ -33,7 +33,8 @@ void FillTo(CEventParams &params, size_t length) {
 }
 
 TEST_F(EventDeliveryTest, MessageIsSentWholeUpToTheLongestCountAndDroppedBeyond) {
-    for (size_t length : {size_t{12}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{131085}}) {
+    for (size_t length :
+         {size_t{12}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{131085}}) {
         CEventParams params(2);
         if (length > 12) FillTo(params, length);
         SendEventMessage(params);

@@ -36,12 +36,14 @@ TEST_P(HostLengthsTest, TextsAreCutToTheirBuffers) {
     EXPECT_EQ(FireEvent(nullptr, 130, 0, note_, 7u, 3u), 725);
     EXPECT_EQ(FireEvent(nullptr, 83, 0, note_, 0u, 1u), 725);
     const std::string user = "CN=Admin/O=Org";
-    EXPECT_EQ(TakeMessages(),
-              (std::vector<std::string>{
-                  EventMessage(136, "apps\\orders.nsf,backup.nsf," + std::string(80, 't') + ",0," + user),
-                  EventMessage(130, "apps\\orders.nsf,2310," + std::string(32, 'n') + "," + user),
-                  EventMessage(83, std::string(258, 'f') + "," + std::string(255, 's') + "**" + std::string(255, 'b') + ",,1"),
-              }));
+    EXPECT_EQ(
+        TakeMessages(),
+        (std::vector<std::string>{
+            EventMessage(136, "apps\\orders.nsf,backup.nsf," + std::string(80, 't') + ",0," + user),
+            EventMessage(130, "apps\\orders.nsf,2310," + std::string(32, 'n') + "," + user),
+            EventMessage(83, std::string(258, 'f') + "," + std::string(255, 's') + "**" +
+                                 std::string(255, 'b') + ",,1"),
+        }));
 }
 
 // As the host promises, then overstated by one byte, by a whole buffer, and as far as a

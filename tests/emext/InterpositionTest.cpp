@@ -54,18 +54,20 @@ TEST_F(InterpositionTest, OurEntryPointsStayOursBesideALibraryExportingTheSameNa
         ASSERT_TRUE(StandinRegistrationAt(i, nullptr, nullptr, &handler, nullptr, nullptr));
         EXPECT_EQ(handler, ours) << "registration " << i;
     }
-    const char *const callbacks[] = {"kivoTerm", "kivoNoteOpen", "kivoNoteUpdate", "kivoDbStampNotes"};
+    const char *const callbacks[] = {"kivoTerm", "kivoNoteOpen", "kivoNoteUpdate",
+                                     "kivoDbStampNotes"};
     for (int member = 2; member <= 5; ++member) {
-        EXPECT_EQ(StandinHookVector()[member], dbHook.symbol(callbacks[member - 2])) << callbacks[member - 2];
+        EXPECT_EQ(StandinHookVector()[member], dbHook.symbol(callbacks[member - 2]))
+            << callbacks[member - 2];
     }
 
     const DBHANDLE db = StandinAddDatabase("apps\\orders.nsf", "CN=Admin/O=Org");
     const NOTEHANDLE note = StandinAddNote(db, 0x8f6);
     EXPECT_EQ(FireEvent(nullptr, 2, 0, db), 725);
     EXPECT_EQ(StandinCallNoteOpen("Reader", db, 0x8f6, note, 0), NOERROR);
-    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{
-                                  "[[event:2]];apps\\orders.nsf,CN=Admin/O=Org",
-                                  "[[dbhookevent:501]];Reader,apps\\orders.nsf,8f6,0"}));
+    EXPECT_EQ(TakeMessages(),
+              (std::vector<std::string>{"[[event:2]];apps\\orders.nsf,CN=Admin/O=Org",
+                                        "[[dbhookevent:501]];Reader,apps\\orders.nsf,8f6,0"}));
 }
 
 }  // namespace

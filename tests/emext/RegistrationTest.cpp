@@ -57,7 +57,8 @@ TEST_F(RegistrationTest, RefusedRowStopsRegistrationAndIsNotRetried) {
     // The rows that did register are served.
     const DBHANDLE db = StandinAddDatabase("apps\\orders.nsf", "CN=Admin/O=Org");
     EXPECT_EQ(FireEvent(nullptr, 2, 0, db), 725);
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"[[event:2]];apps\\orders.nsf,CN=Admin/O=Org"});
+    EXPECT_EQ(TakeMessages(),
+              std::vector<std::string>{"[[event:2]];apps\\orders.nsf,CN=Admin/O=Org"});
 }
 
 TEST_F(RegistrationTest, RefusedRecursionIdRegistersNothingEvenOnALaterCall) {
@@ -77,7 +78,8 @@ TEST_F(RegistrationTest, SecondCallChangesNothing) {
     }
     EXPECT_EQ(StandinRegistrationCount(), 51u);
     EXPECT_EQ(StandinCallCount(STANDIN_CALL_EMCreateRecursionID), 1u);
-    EXPECT_EQ(TakeHostJournal().console, std::vector<std::string>{"[Quorlan:] kivoEmBridge Loaded"});
+    EXPECT_EQ(TakeHostJournal().console,
+              std::vector<std::string>{"[Quorlan:] kivoEmBridge Loaded"});
 }
 
 struct ProcessCase {
@@ -109,11 +111,12 @@ TEST_P(ProcessIdentificationTest, GreetsInMainProcessesAndStaysOutOfTheKivoTask)
 const std::vector<std::string> kGreeting = {"[Quorlan:] kivoEmBridge Loaded"};
 const std::vector<std::string> kInKivo = {"[Quorlan:] IsKivoProcess == TRUE"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, ProcessIdentificationTest,
-    ::testing::Values(ProcessCase{"server", kGreeting, 51}, ProcessCase{"Server", kGreeting, 51},
-                      ProcessCase{"lnotes", kGreeting, 51}, ProcessCase{"kivo", kInKivo, 0},
-                      ProcessCase{"KIVO", kInKivo, 0}, ProcessCase{"router", {}, 51},
-                      ProcessCase{"", {}, 51}));
+INSTANTIATE_TEST_SUITE_P(Programs, ProcessIdentificationTest,
+                         ::testing::Values(ProcessCase{"server", kGreeting, 51},
+                                           ProcessCase{"Server", kGreeting, 51},
+                                           ProcessCase{"lnotes", kGreeting, 51},
+                                           ProcessCase{"kivo", kInKivo, 0},
+                                           ProcessCase{"KIVO", kInKivo, 0},
+                                           ProcessCase{"router", {}, 51}, ProcessCase{"", {}, 51}));
 
 }  // namespace

@@ -79,94 +79,114 @@ std::string TimeText(DWORD first, DWORD second) {
 const DWORD kFound = 12;
 
 const CallKind kKinds[] = {
-    {"database only", 725, [](S, T t, int, DWORD, STATUS &a) {
+    {"database only", 725,
+     [](S, T t, int, DWORD, STATUS &a) {
          a = FireEvent(nullptr, 2, 0, t.db);
          return Ev(2, t.path + "," + t.user);
      }},
-    {"refused before any lookup", 725, [](S, T, int, DWORD, STATUS &a) {
+    {"refused before any lookup", 725,
+     [](S, T, int, DWORD, STATUS &a) {
          a = FireEvent(nullptr, 2, 0, 0u);
          return std::string();
      }},
-    {"lifecycle", 725, [](S, T, int, DWORD v, STATUS &a) {
+    {"lifecycle", 725,
+     [](S, T, int, DWORD v, STATUS &a) {
          const std::string path = "new" + std::to_string(v) + ".nsf";
          a = FireEvent(nullptr, 3, 0, path.c_str(), v, 2u);
          return Ev(3, path + "," + std::to_string(v & 0xFFFF) + ",true");
      }},
-    {"ID list", 725, [](S, T t, int thread, DWORD, STATUS &a) {
+    {"ID list", 725,
+     [](S, T t, int thread, DWORD, STATUS &a) {
          a = FireEvent(nullptr, 24, 0, t.db, t.table);
          return Ev(24, t.path + "," + std::to_string(thread) + ":100:-2147483648," + t.user);
      }},
-    {"copy with time", 725, [](S w, T t, int, DWORD v, STATUS &a) {
+    {"copy with time", 725,
+     [](S w, T t, int, DWORD v, STATUS &a) {
          a = FireEvent(nullptr, 136, 0, t.db, w.backup, 1u, v, 9u);
          return Ev(136, t.path + ",backup.nsf," + TimeText(1, v) + ",9," + t.user);
      }},
-    {"note lock", 725, [](S, T t, int, DWORD v, STATUS &a) {
+    {"note lock", 725,
+     [](S, T t, int, DWORD v, STATUS &a) {
          a = FireEvent(nullptr, 256, 0, t.db, v, 0xFFFFFFFFu);
          return Ev(256, t.path + "," + std::to_string(v) + ",-1," + t.user);
      }},
-    {"note open", 725, [](S, T t, int, DWORD v, STATUS &a) {
+    {"note open", 725,
+     [](S, T t, int, DWORD v, STATUS &a) {
          a = FireEvent(nullptr, 5, 0, t.db, v, 0x10007u);
          return Ev(5, t.path + "," + std::to_string(v) + ",7," + t.user);
      }},
-    {"note update", 725, [](S, T t, int thread, DWORD, STATUS &a) {
+    {"note update", 725,
+     [](S, T t, int thread, DWORD, STATUS &a) {
          a = FireEvent(nullptr, 47, 0, t.note, 4u);
          return Ev(47, t.path + "," + std::to_string(5000 + thread) + ",4," + t.user);
      }},
-    {"note by UNID", 725, [](S, T t, int, DWORD v, STATUS &a) {
+    {"note by UNID", 725,
+     [](S, T t, int, DWORD v, STATUS &a) {
          const DWORD unid[4] = {v, 1, 2, 3};
          a = FireEvent(nullptr, 10, 0, t.db, unid, 1u);
          return Ev(10, t.path + "," + std::to_string(v) + ",1,2,3,1," + t.user);
      }},
-    {"folder", 725, [](S w, T t, int, DWORD v, STATUS &a) {
+    {"folder", 725,
+     [](S w, T t, int, DWORD v, STATUS &a) {
          a = FireEvent(nullptr, 209, 0, t.db, w.backup, v, 2u, 0u, 3u);
          return Ev(209, t.path + ",backup.nsf," + std::to_string(v) + ",2,3," + t.user);
      }},
-    {"attachment", 725, [](S, T t, int thread, DWORD v, STATUS &a) {
+    {"attachment", 725,
+     [](S, T t, int thread, DWORD v, STATUS &a) {
          const std::string file = "out" + std::to_string(v);
          a = FireEvent(nullptr, 131, 0, t.note, 7u, 3u, file.c_str());
-         return Ev(131, t.path + "," + std::to_string(5000 + thread) + ",att" + std::to_string(thread) +
-                            "," + file + "," + t.user);
+         return Ev(131, t.path + "," + std::to_string(5000 + thread) + ",att" +
+                            std::to_string(thread) + "," + file + "," + t.user);
      }},
-    {"full-text search", 725, [](S, T t, int, DWORD v, STATUS &a) {
+    {"full-text search", 725,
+     [](S, T t, int, DWORD v, STATUS &a) {
          const std::string query = "q" + std::to_string(v);
          a = FireEvent(nullptr, 13, 0, t.db, 0u, 0u, query.c_str(), v, 50u, 0u, &kFound);
          return Ev(13, t.path + "," + query + "," + std::to_string(v) + ",50,12," + t.user);
      }},
-    {"view", 725, [](S w, T t, int, DWORD v, STATUS &a) {
+    {"view", 725,
+     [](S w, T t, int, DWORD v, STATUS &a) {
          a = FireEvent(nullptr, 50, 0, t.db, w.backup, v, 1u);
          return Ev(50, t.path + ",backup.nsf," + std::to_string(v) + ",1," + t.user);
      }},
-    {"administration request", 725, [](S, T t, int thread, DWORD, STATUS &a) {
+    {"administration request", 725,
+     [](S, T t, int thread, DWORD, STATUS &a) {
          a = FireEvent(nullptr, 124, 0, t.note, t.otherNote);
          return Ev(124, t.path + "," + std::to_string(5000 + thread) + "," +
                             std::to_string(6000 + thread) + "," + t.user);
      }},
-    {"mail", 725, [](S, T t, int thread, DWORD v, STATUS &a) {
+    {"mail", 725,
+     [](S, T t, int thread, DWORD v, STATUS &a) {
          // Reads no database path, so the lookup fault never refuses it.
          a = FireEvent(nullptr, 83, 0, t.mail, 0u, v);
          return Ev(83, "CN=Clerk" + std::to_string(thread) + ",CN=A**CN=B,," +
                            std::to_string(v & 0xFFFF));
      }},
-    {"SMTP connection", 725, [](S, T, int thread, DWORD v, STATUS &a) {
+    {"SMTP connection", 725,
+     [](S, T, int thread, DWORD v, STATUS &a) {
          const char *none = nullptr;
          a = FireEvent(nullptr, 224, 0, v, "mx", none, 25u, "EHLO", static_cast<unsigned>(thread));
          return Ev(224, std::to_string(v) + ",mx,,25,EHLO," + std::to_string(thread));
      }},
-    {"SMTP message", 725, [](S, T t, int thread, DWORD v, STATUS &a) {
+    {"SMTP message", 725,
+     [](S, T t, int thread, DWORD v, STATUS &a) {
          a = FireEvent(nullptr, 226, 0, v, t.note, "queued", 9u);
          return Ev(226, std::to_string(v) + "," + t.path + "," + std::to_string(5000 + thread) +
                             ",queued,9," + t.user);
      }},
-    {"fieldless", 725, [](S, T, int, DWORD, STATUS &a) {
+    {"fieldless", 725,
+     [](S, T, int, DWORD, STATUS &a) {
          a = FireEvent(nullptr, 69, 0);
          return Ev(69, "");
      }},
-    {"hook: note opened", 0, [](S, T t, int, DWORD v, STATUS &a) {
+    {"hook: note opened", 0,
+     [](S, T t, int, DWORD v, STATUS &a) {
          const std::string user = "U" + std::to_string(v);
          a = StandinCallNoteOpen(user.c_str(), t.db, v, t.note, static_cast<WORD>(v));
          return "[[dbhookevent:501]];" + user + "," + t.path + "," + Hex(v) + "," + Hex(v & 0xFFFF);
      }},
-    {"hook: note updated", 0, [](S, T t, int, DWORD v, STATUS &a) {
+    {"hook: note updated", 0,
+     [](S, T t, int, DWORD v, STATUS &a) {
          const std::string user = "U" + std::to_string(v);
          WORD flags = static_cast<WORD>(v >> 1);
          a = StandinCallNoteUpdate(user.c_str(), t.db, v, t.note, &flags);
@@ -283,7 +303,8 @@ TEST_F(StressTest, EveryCallThatShouldSendIsDeliveredOrAccountedFor) {
     EXPECT_EQ(unexpected, 0);
 
     const int dropped = static_cast<int>(StandinDroppedMessageCount());
-    const int failedLookups = static_cast<int>(StandinInjectedFailureCount(STANDIN_CALL_NSFDbPathGet));
+    const int failedLookups =
+        static_cast<int>(StandinInjectedFailureCount(STANDIN_CALL_NSFDbPathGet));
     EXPECT_EQ(static_cast<int>(journal.messages.size()) + dropped + failedLookups, shouldSend)
         << journal.messages.size() << " messages, " << dropped << " dropped, " << failedLookups
         << " failed lookups";

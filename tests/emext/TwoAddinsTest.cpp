@@ -49,7 +49,8 @@ TEST_F(TwoAddinsTest, EachIdentifiesTheProcessAndGreetsOnItsOwn) {
         EXPECT_EQ(startEmBridge(), NOERROR);
     }
     EXPECT_EQ(TakeHostJournal().console,
-              (std::vector<std::string>{"[Quorlan:] kivoDbHook Loaded", "[Quorlan:] kivoEmBridge Loaded"}));
+              (std::vector<std::string>{"[Quorlan:] kivoDbHook Loaded",
+                                        "[Quorlan:] kivoEmBridge Loaded"}));
     EXPECT_EQ(StandinRegistrationCount(), 51u);
     EXPECT_NE(StandinHookVector()[3], StandinHookSentinel(3));
 
@@ -60,7 +61,8 @@ TEST_F(TwoAddinsTest, EachIdentifiesTheProcessAndGreetsOnItsOwn) {
         EXPECT_EQ(startDbHook(), NOERROR);
         EXPECT_EQ(startEmBridge(), NOERROR);
     }
-    EXPECT_EQ(TakeHostJournal().console, std::vector<std::string>{"[Quorlan:] IsKivoProcess == TRUE"});
+    EXPECT_EQ(TakeHostJournal().console,
+              std::vector<std::string>{"[Quorlan:] IsKivoProcess == TRUE"});
     EXPECT_EQ(StandinRegistrationCount(), 51u);
 
     EXPECT_EQ(FireEvent(nullptr, 69, 0), 725);
@@ -68,9 +70,9 @@ TEST_F(TwoAddinsTest, EachIdentifiesTheProcessAndGreetsOnItsOwn) {
 }
 
 TEST_F(TwoAddinsTest, NeitherShowsItsIdentificationModule) {
-    for (const char *internal : {"gProcessName", "gIsMainProcess", "gIsKivoProcess",
-                                 "_ZN4kivo7strlcpyEPcPKcm", "_Z10ConsoleOutPKcz",
-                                 "_Z18DeliverToKivoQueuePKcm", "ExtensionHookTable"}) {
+    for (const char *internal :
+         {"gProcessName", "gIsMainProcess", "gIsKivoProcess", "_ZN4kivo7strlcpyEPcPKcm",
+          "_Z10ConsoleOutPKcz", "_Z18DeliverToKivoQueuePKcm", "ExtensionHookTable"}) {
         EXPECT_EQ(emBridge_.symbol(internal), nullptr) << internal;
         EXPECT_EQ(dbHook_.symbol(internal), nullptr) << internal;
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char *const kTextNames[] = {"FileDescription", "FileVersion",   "InternalName",
+const char *const kTextNames[] = {"FileDescription",  "FileVersion", "InternalName",
                                   "OriginalFilename", "ProductName", "ProductVersion"};
 
 void PrintVersion(const char *label, DWORD high, DWORD low) {
@@ -28,7 +28,8 @@ int main(int argc, char **argv) {
     DWORD ignored = 0;
     DWORD size = GetFileVersionInfoSizeA(argv[1], &ignored);
     if (size == 0) {
-        printf("%s: no version resource (error %u)\n", argv[1], static_cast<unsigned>(GetLastError()));
+        printf("%s: no version resource (error %u)\n", argv[1],
+               static_cast<unsigned>(GetLastError()));
         return 1;
     }
     std::vector<char> info(size);

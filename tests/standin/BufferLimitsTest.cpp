@@ -14,10 +14,10 @@ constexpr size_t kArena = 400;
 
 struct BufferCase {
     const char *name;
-    size_t permitted;         // bytes the call may write
-    std::string expected;     // the data it writes first
-    bool terminated;          // a zero follows the data
-    long reported;            // the length the call reports (-1: none, the status was 0)
+    size_t permitted;      // bytes the call may write
+    std::string expected;  // the data it writes first
+    bool terminated;       // a zero follows the data
+    long reported;         // the length the call reports (-1: none, the status was 0)
     // Calls the host into the buffer; returns the length it reported, -1 for none, -2 on failure.
     std::function<long(char *)> call;
 };
@@ -67,13 +67,15 @@ TEST_F(BufferLimits, FillsExactlyThePermittedSize) {
          [&](char *b) {
              TIMEDATE t{{1, 2}};
              WORD length = 0;
-             return ConvertTIMEDATEToText(nullptr, nullptr, &t, b, 80, &length) == 0 ? long(length) : -2L;
+             return ConvertTIMEDATEToText(nullptr, nullptr, &t, b, 80, &length) == 0 ? long(length)
+                                                                                     : -2L;
          }},
         {"time text cut", 80, longText.substr(0, 80), false, 80,
          [&](char *b) {
              TIMEDATE t{{3, 4}};
              WORD length = 0;
-             return ConvertTIMEDATEToText(nullptr, nullptr, &t, b, 80, &length) == 0 ? long(length) : -2L;
+             return ConvertTIMEDATEToText(nullptr, nullptr, &t, b, 80, &length) == 0 ? long(length)
+                                                                                     : -2L;
          }},
     };
     for (const BufferCase &c : cases) {
@@ -89,7 +91,8 @@ TEST_F(BufferLimits, FillsExactlyThePermittedSize) {
             ++at;
         }
         for (; at < c.permitted; ++at) ASSERT_EQ(arena[at], kScribble) << "at " << at;
-        for (; at < kArena; ++at) ASSERT_EQ(arena[at], kUntouched) << "written past the size at " << at;
+        for (; at < kArena; ++at)
+            ASSERT_EQ(arena[at], kUntouched) << "written past the size at " << at;
     }
 }
 

@@ -171,7 +171,8 @@ STATUS DriverTerm(dbhookvec *vec) {
     gHookCalls.push_back({"term", vec, "", nullptr, 0, 0, 0, 0});
     return 0x13;
 }
-STATUS DriverStamp(dbhookvec *vec, const char *, void *, DWORD, DWORD, const char *, WORD, void *, WORD) {
+STATUS DriverStamp(dbhookvec *vec, const char *, void *, DWORD, DWORD, const char *, WORD, void *,
+                   WORD) {
     gHookCalls.push_back({"stamp", vec, "", nullptr, 0, 0, 0, 0});
     return 0x14;
 }

@@ -32,16 +32,35 @@ TEST_F(Faults, NthAndEveryCallOfEachStatusFunction) {
         std::function<STATUS()> run;
     };
     const Case cases[] = {
-        {STANDIN_CALL_EMCreateRecursionID, [] { WORD id; return EMCreateRecursionID(&id); }},
+        {STANDIN_CALL_EMCreateRecursionID,
+         [] {
+             WORD id;
+             return EMCreateRecursionID(&id);
+         }},
         {STANDIN_CALL_EMRegister,
-         [] { HEMREGISTRATION h; return EMRegister(1, EM_REG_AFTER, [](EMRECORD *) -> STATUS { return 0; }, 1, &h); }},
-        {STANDIN_CALL_MQOpen, [] { MQHANDLE q = 0; STATUS s = MQOpen("Q", 0, &q); if (s == 0) MQClose(q, 0); return s; }},
+         [] {
+             HEMREGISTRATION h;
+             return EMRegister(
+                 1, EM_REG_AFTER, [](EMRECORD *) -> STATUS { return 0; }, 1, &h);
+         }},
+        {STANDIN_CALL_MQOpen,
+         [] {
+             MQHANDLE q = 0;
+             STATUS s = MQOpen("Q", 0, &q);
+             if (s == 0) MQClose(q, 0);
+             return s;
+         }},
         {STANDIN_CALL_MQPut, [&] { return MQPut(put, 0, "m", 1, 0); }},
         {STANDIN_CALL_NSFDbPathGet, [&] { return NSFDbPathGet(db, buffer, nullptr); }},
         {STANDIN_CALL_NSFDbUserNameGet, [&] { return NSFDbUserNameGet(db, buffer, 256); }},
-        {STANDIN_CALL_NSFItemInfo, [&] { return NSFItemInfo(note, "From", 4, nullptr, nullptr, nullptr, nullptr); }},
+        {STANDIN_CALL_NSFItemInfo,
+         [&] { return NSFItemInfo(note, "From", 4, nullptr, nullptr, nullptr, nullptr); }},
         {STANDIN_CALL_ConvertTIMEDATEToText,
-         [&] { TIMEDATE t{{1, 2}}; WORD n; return ConvertTIMEDATEToText(nullptr, nullptr, &t, buffer, 80, &n); }},
+         [&] {
+             TIMEDATE t{{1, 2}};
+             WORD n;
+             return ConvertTIMEDATEToText(nullptr, nullptr, &t, buffer, 80, &n);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.call);
@@ -77,7 +96,9 @@ TEST_F(Faults, FailingCallsWriteNothingAndChangeNothing) {
     EXPECT_EQ(q, 77u);
     EXPECT_EQ(StandinOpenQueueHandles(), 0u);
     HEMREGISTRATION h = 77;
-    EXPECT_EQ(EMRegister(1, EM_REG_AFTER, [](EMRECORD *) -> STATUS { return 0; }, 1, &h), kFault);
+    EXPECT_EQ(EMRegister(
+                  1, EM_REG_AFTER, [](EMRECORD *) -> STATUS { return 0; }, 1, &h),
+              kFault);
     EXPECT_EQ(h, 77u);
     EXPECT_EQ(StandinRegistrationCount(), 0u);
     WORD id = 77;

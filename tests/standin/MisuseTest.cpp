@@ -35,9 +35,14 @@ TEST_F(Misuse, EachCallOutsideWhatTheAddinsPassIsRefusedAndRecorded) {
 
     const MisuseCase cases[] = {
         {"MQOpen: options 1, not 0", STANDIN_ERR_MISUSE,
-         [] { MQHANDLE q = 0; return long(MQOpen("MQ$KIVO", 1, &q)); }},
-        {"MQPut: priority 2, not 0", STANDIN_ERR_MISUSE, [&] { return long(MQPut(queue, 2, "m", 1, 0)); }},
-        {"MQPut: timeout 100, not 0", STANDIN_ERR_MISUSE, [&] { return long(MQPut(queue, 0, "m", 1, 100)); }},
+         [] {
+             MQHANDLE q = 0;
+             return long(MQOpen("MQ$KIVO", 1, &q));
+         }},
+        {"MQPut: priority 2, not 0", STANDIN_ERR_MISUSE,
+         [&] { return long(MQPut(queue, 2, "m", 1, 0)); }},
+        {"MQPut: timeout 100, not 0", STANDIN_ERR_MISUSE,
+         [&] { return long(MQPut(queue, 0, "m", 1, 100)); }},
         {"MQClose: options 1, not 0", STANDIN_ERR_MISUSE, [&] { return long(MQClose(queue, 1)); }},
         {"NSFDbPathGet: an expanded-path buffer", STANDIN_ERR_MISUSE,
          [&] { return long(NSFDbPathGet(db, buffer, buffer + 256)); }},
@@ -52,17 +57,30 @@ TEST_F(Misuse, EachCallOutsideWhatTheAddinsPassIsRefusedAndRecorded) {
         {"NSFItemQuery: item name buffer length 33, not 32", 0,
          [&] {
              WORD length = 7;
-             NSFItemQuery(note, BLOCKID{1, 1}, buffer, 33, &length, nullptr, nullptr, nullptr, nullptr);
+             NSFItemQuery(note, BLOCKID{1, 1}, buffer, 33, &length, nullptr, nullptr, nullptr,
+                          nullptr);
              return long(length == 7 ? 0 : -1);
          }},
         {"ConvertTIMEDATEToText: international settings or a text format", STANDIN_ERR_MISUSE,
-         [&] { WORD n; return long(ConvertTIMEDATEToText(&settings, nullptr, &time, buffer, 80, &n)); }},
+         [&] {
+             WORD n;
+             return long(ConvertTIMEDATEToText(&settings, nullptr, &time, buffer, 80, &n));
+         }},
         {"ConvertTIMEDATEToText: international settings or a text format", STANDIN_ERR_MISUSE,
-         [&] { WORD n; return long(ConvertTIMEDATEToText(nullptr, &settings, &time, buffer, 80, &n)); }},
+         [&] {
+             WORD n;
+             return long(ConvertTIMEDATEToText(nullptr, &settings, &time, buffer, 80, &n));
+         }},
         {"ConvertTIMEDATEToText: buffer length 81, not 80", STANDIN_ERR_MISUSE,
-         [&] { WORD n; return long(ConvertTIMEDATEToText(nullptr, nullptr, &time, buffer, 81, &n)); }},
+         [&] {
+             WORD n;
+             return long(ConvertTIMEDATEToText(nullptr, nullptr, &time, buffer, 81, &n));
+         }},
         {"IDScan: the first call of a scan with the first-call flag FALSE", FALSE,
-         [&] { DWORD id = 0; return long(IDScan(table, FALSE, &id)); }},
+         [&] {
+             DWORD id = 0;
+             return long(IDScan(table, FALSE, &id));
+         }},
     };
     DWORD recorded = 0;
     for (const MisuseCase &c : cases) {

@@ -19,9 +19,9 @@ TEST_F(Notes, NoteInfoGivesItsDatabaseAndIdOrNothing) {
         DWORD expected;  // 0xDEADBEEF: nothing written
     };
     const Case cases[] = {
-        {note, NOTE_INFO_DB, db},   {note, NOTE_INFO_ID, 0x80000001u},
-        {bare, NOTE_INFO_DB, 0},    {bare, NOTE_INFO_ID, 0},
-        {note, 7, 0xDEADBEEF},      {0, NOTE_INFO_DB, 0xDEADBEEF},
+        {note, NOTE_INFO_DB, db},       {note, NOTE_INFO_ID, 0x80000001u},
+        {bare, NOTE_INFO_DB, 0},        {bare, NOTE_INFO_ID, 0},
+        {note, 7, 0xDEADBEEF},          {0, NOTE_INFO_DB, 0xDEADBEEF},
         {db, NOTE_INFO_ID, 0xDEADBEEF},  // a database handle is no note
     };
     for (const Case &c : cases) {
@@ -75,10 +75,12 @@ TEST_F(Notes, ItemInfoMatchesTheGivenNameLengthWithoutCase) {
         {"Sender", 6, STANDIN_ERR_ITEM_NOT_FOUND},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(NSFItemInfo(note, c.name, c.length, nullptr, nullptr, nullptr, nullptr), c.expected)
+        EXPECT_EQ(NSFItemInfo(note, c.name, c.length, nullptr, nullptr, nullptr, nullptr),
+                  c.expected)
             << c.name << "/" << c.length;
     }
-    EXPECT_EQ(NSFItemInfo(0, "From", 4, nullptr, nullptr, nullptr, nullptr), STANDIN_ERR_BAD_HANDLE);
+    EXPECT_EQ(NSFItemInfo(0, "From", 4, nullptr, nullptr, nullptr, nullptr),
+              STANDIN_ERR_BAD_HANDLE);
 }
 
 TEST_F(Notes, ItemQueryNamesTheItemAtABlock) {
@@ -98,7 +100,8 @@ TEST_F(Notes, ItemQueryNamesTheItemAtABlock) {
     for (const Case &c : cases) {
         char name[32];
         WORD length = 999;
-        NSFItemQuery(c.note, c.block, name, sizeof name, &length, nullptr, nullptr, nullptr, nullptr);
+        NSFItemQuery(c.note, c.block, name, sizeof name, &length, nullptr, nullptr, nullptr,
+                     nullptr);
         EXPECT_EQ(std::string(name, length), c.name) << c.block.pool << "/" << c.block.block;
     }
 }

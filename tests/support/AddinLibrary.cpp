@@ -2,8 +2,8 @@
 #include "AddinLibrary.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #if defined(_WIN32)
@@ -50,8 +50,8 @@ AddinLibrary::AddinLibrary(const std::string &path) {
 #endif
     // The copy keeps the original file name inside its own folder-like prefix, so what the
     // loader sees still ends in the library's real name.
-    copy_ = TempDirectory() + "kivo-test-" + std::to_string(pid) + "-" +
-            std::to_string(counter++) + "-" + BaseName(path);
+    copy_ = TempDirectory() + "kivo-test-" + std::to_string(pid) + "-" + std::to_string(counter++) +
+            "-" + BaseName(path);
     if (!CopyFile(path, copy_)) {
         error_ = "cannot copy " + path + " to " + copy_;
         return;

@@ -19,6 +19,8 @@ std::vector<std::string> HostMisuses();
 
 // Takes every entry of the host's journal.
 HostJournal TakeHostJournal();
-inline std::vector<std::string> TakeMessages() { return TakeHostJournal().messages; }
+inline std::vector<std::string> TakeMessages() {
+    return TakeHostJournal().messages;
+}
 
 #endif

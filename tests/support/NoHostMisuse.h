@@ -10,7 +10,8 @@
 #include "HostJournal.h"
 
 inline void ExpectNoHostMisuse() {
-    for (const std::string &misuse : HostMisuses()) ADD_FAILURE() << "host call misused: " << misuse;
+    for (const std::string &misuse : HostMisuses())
+        ADD_FAILURE() << "host call misused: " << misuse;
 }
 
 #endif

@@ -16,7 +16,9 @@ struct NotificationCase {
     std::vector<std::string> journal;
 };
 
-void PrintTo(const NotificationCase &c, std::ostream *os) { *os << c.what; }
+void PrintTo(const NotificationCase &c, std::ostream *os) {
+    *os << c.what;
+}
 
 class LoadingLineTest : public EmBridgeDllTest,
                         public ::testing::WithParamInterface<NotificationCase> {};
@@ -27,7 +29,8 @@ TEST_P(LoadingLineTest, IsWrittenForEveryNotificationWithStatusZero) {
     EXPECT_TRUE(TakeJournalInOrder().empty()) << "no console line at load";
 
     const NotificationCase &c = GetParam();
-    const DBHANDLE db = c.withDatabase ? StandinAddDatabase("apps\\orders.nsf", "CN=Admin/O=Org") : 0;
+    const DBHANDLE db =
+        c.withDatabase ? StandinAddDatabase("apps\\orders.nsf", "CN=Admin/O=Org") : 0;
     // Called as the host calls it, also for an event without a row of the table.
     WithRecord([&](EMRECORD *record) { EXPECT_EQ(emHandlerProc(record), 725); }, c.eventId,
                c.status, db);
@@ -39,8 +42,8 @@ const std::string kLoading = "console: LOADING";
 INSTANTIATE_TEST_SUITE_P(
     Notifications, LoadingLineTest,
     ::testing::Values(
-        NotificationCase{"sent", 2, 0, true,
-                         {kLoading, "MQ$KIVO: [[event:2]];apps\\orders.nsf,CN=Admin/O=Org"}},
+        NotificationCase{
+            "sent", 2, 0, true, {kLoading, "MQ$KIVO: [[event:2]];apps\\orders.nsf,CN=Admin/O=Org"}},
         NotificationCase{"header alone", 69, 0, false, {kLoading, "MQ$KIVO: [[event:69]];"}},
         NotificationCase{"refused by its extractor", 2, 0, false, {kLoading}},
         NotificationCase{"event without a row", 9, 0, true, {kLoading}},

@@ -12,14 +12,16 @@ namespace {
 bool gArmed = false;
 }  // namespace
 
-KIVO_OBSERVER_API void ObserveProcessEnd(void) { gArmed = true; }
+KIVO_OBSERVER_API void ObserveProcessEnd(void) {
+    gArmed = true;
+}
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     // Only the process's end passes a non-null reserved argument.
     if (reason != DLL_PROCESS_DETACH || reserved == nullptr || !gArmed) return TRUE;
     char line[64];
-    const int length = snprintf(line, sizeof line, "process end: %u EMDeregister calls\n",
-                                DeregisterCallsSoFar());
+    const int length =
+        snprintf(line, sizeof line, "process end: %u EMDeregister calls\n", DeregisterCallsSoFar());
     DWORD written = 0;
     if (length > 0 && static_cast<size_t>(length) < sizeof line)
         WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written,

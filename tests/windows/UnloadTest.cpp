@@ -32,8 +32,9 @@ protected:
         // host's own and not numbers counted from its first row.
         for (WORD eventId : {2, 69, 90}) {
             HEMREGISTRATION handle = 0;
-            ASSERT_EQ(EMRegister(eventId, EM_REG_AFTER, OtherHandler, STANDIN_RECURSION_ID, &handle),
-                      NOERROR);
+            ASSERT_EQ(
+                EMRegister(eventId, EM_REG_AFTER, OtherHandler, STANDIN_RECURSION_ID, &handle),
+                NOERROR);
             others_.push_back(handle);
         }
     }
@@ -67,7 +68,8 @@ TEST_F(UnloadTest, StopsAtTheFirstRowTheHostRefuses) {
     StandinFailCall(STANDIN_CALL_EMDeregister, 5, 0x0BAD);
     library_.unload();
     EXPECT_EQ(StandinCallCount(STANDIN_CALL_EMDeregister), 5u);
-    EXPECT_EQ(Deregistered(), std::vector<HEMREGISTRATION>(registered.begin(), registered.begin() + 4));
+    EXPECT_EQ(Deregistered(),
+              std::vector<HEMREGISTRATION>(registered.begin(), registered.begin() + 4));
     // The refused row and every row after it stay registered.
     std::vector<HEMREGISTRATION> stay = others_;
     stay.insert(stay.end(), registered.begin() + 4, registered.end());
