@@ -14,10 +14,12 @@
 struct dbhookvec;
 
 // The add-ins' entry points as the host holds them once both are loaded.
+using NoteOpenHook = STATUS (*)(dbhookvec *, const char *, void *, DBHANDLE, NOTEID, NOTEHANDLE,
+                                WORD);
+
 struct LoadedAddins {
     EMHANDLER emHandler = nullptr;
-    STATUS (*noteOpen)
-    (dbhookvec *, const char *, void *, DBHANDLE, NOTEID, NOTEHANDLE, WORD) = nullptr;
+    NoteOpenHook noteOpen = nullptr;
     dbhookvec *vector = nullptr;
 };
 
