@@ -4,8 +4,6 @@
 
 #include <string.h>
 
-#include "MessageLimit.h"
-
 namespace {
 
 constexpr size_t kTextListEntrySize = 256;
@@ -24,7 +22,7 @@ void AddTextListField(CEventParams &params, NOTEHANDLE hNote, const char *itemNa
     for (WORD index = 0; index < count; ++index) {
         // Past the most one message carries, the delivery drops the message whatever
         // follows: the rest of the list is neither read nor built.
-        if (params.getLength() > kMaxQueueMessageLength) return;
+        if (!params.fitsOneMessage()) return;
         WORD length =
             NSFItemGetTextListEntry(hNote, itemName, index, entry, kTextListEntryMaxLength);
         if (length > kTextListEntryMaxLength) length = kTextListEntryMaxLength;
