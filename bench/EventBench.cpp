@@ -4,6 +4,8 @@
 //   event_bench --run CASE N [baseline|limit]   runs one case N times (bench/instructions.sh
 //                                    runs this under callgrind at two counts)
 //   event_bench --threads            events per second per thread at 1, 4 and 16 threads
+//   event_bench --stack [LIMIT]      the deepest stack of the event path and the note hooks;
+//                                    fails past LIMIT bytes
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "EventCases.h"
+#include "StackDepth.h"
 
 namespace {
 
@@ -120,5 +123,8 @@ int main(int argc, char **argv) {
         return RunCase(addins, argv[2], atol(argv[3]), measured);
     }
     if (argc >= 2 && strcmp(argv[1], "--threads") == 0) return RunThreads(addins);
+    if (argc >= 2 && strcmp(argv[1], "--stack") == 0) {
+        return RunStackDepth(addins, argc >= 3 ? strtoul(argv[2], nullptr, 10) : SIZE_MAX);
+    }
     return RunBenchmarks(argc, argv, addins);
 }

@@ -68,8 +68,9 @@ LoadedAddins LoadAddins() {
     emMain();
     hookMain(addins.vector);
     addins.noteOpen = reinterpret_cast<decltype(addins.noteOpen)>(vector[3]);
-    if (addins.noteOpen == nullptr) {
-        fprintf(stderr, "the database-hook add-in installed no note-open callback\n");
+    addins.noteUpdate = reinterpret_cast<decltype(addins.noteUpdate)>(vector[4]);
+    if (addins.noteOpen == nullptr || addins.noteUpdate == nullptr) {
+        fprintf(stderr, "the database-hook add-in installed no note callbacks\n");
         exit(2);
     }
     return addins;

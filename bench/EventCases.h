@@ -17,10 +17,13 @@ struct dbhookvec;
 // The add-ins' entry points as the host holds them once both are loaded.
 using NoteOpenHook = STATUS (*)(dbhookvec *, const char *, void *, DBHANDLE, NOTEID, NOTEHANDLE,
                                 WORD);
+using NoteUpdateHook = STATUS (*)(dbhookvec *, const char *, void *, DBHANDLE, NOTEID, NOTEHANDLE,
+                                  WORD *);
 
 struct LoadedAddins {
     EMHANDLER emHandler = nullptr;
     NoteOpenHook noteOpen = nullptr;
+    NoteUpdateHook noteUpdate = nullptr;
     dbhookvec *vector = nullptr;
 };
 
