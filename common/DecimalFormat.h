@@ -37,8 +37,9 @@ inline size_t DecimalLength(int32_t value) {
     return DigitCount(Magnitude(value)) + (value < 0 ? 1 : 0);
 }
 
-// Writes the `digits` digits of a magnitude ending just before `end`.
-inline void WriteDigits(uint32_t magnitude, char *end) {
+// Writes the digits of a magnitude so that they end just before `end`; returns where they
+// start.
+inline char *WriteDigits(uint32_t magnitude, char *end) {
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -49,10 +50,20 @@ inline void WriteDigits(uint32_t magnitude, char *end) {
         magnitude /= 100;
     }
     if (magnitude >= 10) {
-        memcpy(end - 2, kPairs + 2 * magnitude, 2);
+        end -= 2;
+        memcpy(end, kPairs + 2 * magnitude, 2);
     } else {
-        end[-1] = static_cast<char>('0' + magnitude);
+        *--end = static_cast<char>('0' + magnitude);
     }
+    return end;
+}
+
+// Writes the value, sign and digits, so that it ends just before `end`; returns where it
+// starts. Values written one before the other this way need no measuring.
+inline char *WriteDecimalBefore(int32_t value, char *end) {
+    char *start = WriteDigits(Magnitude(value), end);
+    if (value < 0) *--start = '-';
+    return start;
 }
 
 // Writes the value at `out` (room for kMaxDecimalLength bytes), no terminator; returns the

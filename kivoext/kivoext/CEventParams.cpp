@@ -80,13 +80,20 @@ void CEventParams::addIntVector(const int32_t *values, size_t count, const char 
     const bool hadFields = hasFields_;
     hasFields_ = true;
 
+    // The separators first, then the values' digits a block at a time, as long as the text
+    // stays within its extent.
+    constexpr size_t kBlock = 256;
     const size_t available = longest_ - length_;
     size_t needed = hadFields ? 1 : 0;
     bool tooLong = needed > available;
-    for (size_t i = 0; i < count && !tooLong; ++i) {
-        const size_t piece = DecimalLength(values[i]) + (i > 0 ? separatorLength : 0);
-        tooLong = piece > available - needed;
-        needed += piece;
+    if (count > 1 && !tooLong) {
+        tooLong = separatorLength > (available - needed) / (count - 1);
+        needed += (count - 1) * separatorLength;
+    }
+    for (size_t i = 0; i < count && !tooLong;) {
+        const size_t blockEnd = count - i > kBlock ? i + kBlock : count;
+        for (; i < blockEnd; ++i) needed += DecimalLength(values[i]);
+        tooLong = needed > available;
     }
     if (tooLong) {
         tooLong_ = true;
@@ -98,18 +105,20 @@ void CEventParams::addIntVector(const int32_t *values, size_t count, const char 
         return;
     }
 
-    char *out = text_ + length_;
-    if (hadFields) *out++ = ',';
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) {
-            if (separatorLength == 1) {
-                *out++ = *separator;
-            } else {
-                memcpy(out, separator, separatorLength);
-                out += separatorLength;
-            }
+    // Written from the last value back to the first, each ending where the one after it
+    // starts: no value is measured twice.
+    char *const start = text_ + length_;
+    char *out = start + needed;
+    for (size_t i = count; i-- > 1;) {
+        out = WriteDecimalBefore(values[i], out);
+        if (separatorLength == 1) {
+            *--out = *separator;
+        } else {
+            out -= separatorLength;
+            memcpy(out, separator, separatorLength);
         }
-        out += FormatDecimal(values[i], out);
     }
+    if (count > 0) out = WriteDecimalBefore(values[0], out);
+    if (hadFields) *--out = ',';
     length_ += needed;
 }
