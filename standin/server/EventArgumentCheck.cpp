@@ -43,7 +43,8 @@ std::string ArgumentListText(const standin::HostArgumentList &list) {
     std::string text = "event " + std::to_string(list.eventId) + " (" + list.operation + ") takes";
     const size_t count = list.count();
     if (count == 0) return text + " no arguments";
-    for (size_t i = 0; i < count; ++i) text += (i == 0 ? ": " : ", ") + std::string(ArgumentKeyword(list.kinds[i]));
+    for (size_t i = 0; i < count; ++i)
+        text += (i == 0 ? ": " : ", ") + std::string(ArgumentKeyword(list.kinds[i]));
     return text;
 }
 
