@@ -29,8 +29,8 @@ std::string ReadFile(const std::string &path) {
 ServerRun RunServer(const std::string &name, const std::string &arguments) {
     const std::string dir = KIVO_WORK_DIR;
     mkdir(dir.c_str(), 0755);
-    const std::string command = "cd '" + dir + "' && '" KIVO_SERVER_PATH "' " + arguments +
-                                " >" + name + ".out 2>" + name + ".err";
+    const std::string command = "cd '" + dir + "' && '" KIVO_SERVER_PATH "' " + arguments + " >" +
+                                name + ".out 2>" + name + ".err";
     ServerRun run;
     const int result = std::system(command.c_str());
     if (result != -1 && WIFEXITED(result)) run.status = WEXITSTATUS(result);
@@ -112,7 +112,8 @@ const MistakeCase kMistakes[] = {
     {"UnknownOperationNearNothing", "frobnicate", "unknown operation 'frobnicate'"},
     {"MistypedEventArgument", "event 2 dbb orders",
      "unknown event argument 'dbb' (did you mean 'db'?)"},
-    {"MistypedHostFunction", "calls MQOpn", "unknown host function 'MQOpn' (did you mean 'MQOpen'?)"},
+    {"MistypedHostFunction", "calls MQOpn",
+     "unknown host function 'MQOpn' (did you mean 'MQOpen'?)"},
 };
 
 class ScenarioMistakesTest : public ::testing::TestWithParam<MistakeCase> {};
@@ -181,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, ::testing::ValuesIn(kComman
 // The help lists the host's argument list of every event the scenario checks.
 TEST(CommandLineTest, HelpListsTheEventArguments) {
     const ServerRun run = RunServer("help-lists", "--help");
-    EXPECT_NE(run.out.find("  event 83 (MailSendNote) takes: note, skip, int\n"), std::string::npos);
+    EXPECT_NE(run.out.find("  event 83 (MailSendNote) takes: note, skip, int\n"),
+              std::string::npos);
     EXPECT_NE(run.out.find("  event 69 (TerminateNSF) takes no arguments\n"), std::string::npos);
 }
 
