@@ -82,15 +82,15 @@ private:
     static const OperationKeyword kOperations[];
 
     // The event arguments by their keyword.
-    struct ArgumentKeyword {
+    struct EventArgumentKeyword {
         const char *keyword;
         ParseArgument parse;
     };
-    static const ArgumentKeyword kEventArguments[];
+    static const EventArgumentKeyword kEventArguments[];
 
     // Defined after the tables, which are complete only there.
     static const OperationKeyword *FindOperation(const std::string &keyword);
-    static const ArgumentKeyword *FindEventArgument(const std::string &keyword);
+    static const EventArgumentKeyword *FindEventArgument(const std::string &keyword);
     static std::vector<std::string> EventArgumentKeywords();
 
     // "unknown operation 'evnt' (did you mean 'event'?)"
@@ -484,7 +484,7 @@ private:
 
     EventArgument eventArgument() {
         const std::string keyword = word("an event argument");
-        const ArgumentKeyword *found = FindEventArgument(keyword);
+        const EventArgumentKeyword *found = FindEventArgument(keyword);
         if (found == nullptr)
             throw ScenarioError(Unknown("event argument", keyword, EventArgumentKeywords()));
         EventArgument a = (this->*found->parse)();
@@ -579,7 +579,7 @@ const LineParser::OperationKeyword LineParser::kOperations[] = {
     {"event", &LineParser::event},
 };
 
-const LineParser::ArgumentKeyword LineParser::kEventArguments[] = {
+const LineParser::EventArgumentKeyword LineParser::kEventArguments[] = {
     {"db", &LineParser::databaseArgument},     {"note", &LineParser::noteArgument},
     {"idtable", &LineParser::idTableArgument}, {"int", &LineParser::intArgument},
     {"text", &LineParser::textArgument},       {"unid", &LineParser::unidArgument},
@@ -607,7 +607,7 @@ const LineParser::OperationKeyword *LineParser::FindOperation(const std::string 
     return FindKeyword(kOperations, keyword);
 }
 
-const LineParser::ArgumentKeyword *LineParser::FindEventArgument(const std::string &keyword) {
+const LineParser::EventArgumentKeyword *LineParser::FindEventArgument(const std::string &keyword) {
     return FindKeyword(kEventArguments, keyword);
 }
 
