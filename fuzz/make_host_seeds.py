@@ -22,9 +22,13 @@ SLOTS_OF_KIND = {"Text": "t", "Unid": "v", "Pair": "v", "FourValues": "v", "OneV
 
 
 def read_signatures():
-    path = os.path.join(REPO, "standin", "host", "HostArgumentLists.cpp")
-    with open(path, encoding="utf-8") as f:
+    folder = os.path.join(REPO, "standin", "host")
+    with open(os.path.join(folder, "HostArgumentLists.cpp"), encoding="utf-8") as f:
         rows = re.findall(r'^\s*\{(\d+), "\w+", \{([^}]*)\}\},', f.read(), re.M)
+    with open(os.path.join(folder, "HostArgumentLists.h"), encoding="utf-8") as f:
+        count = int(re.search(r"kHostArgumentListCount = (\d+);", f.read()).group(1))
+    if len(rows) != count:
+        raise SystemExit("HostArgumentLists.cpp: read %d rows of %d" % (len(rows), count))
     return [(int(event_id), "".join(SLOTS_OF_KIND.get(kind.strip(), "i")
                                     for kind in kinds.split(",") if kind.strip()))
             for event_id, kinds in rows]
