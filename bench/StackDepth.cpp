@@ -68,8 +68,11 @@ size_t DeepestStack(const std::function<void(char **callerStack)> &call) {
     pthread_attr_init(&attributes);
     pthread_attr_setstack(&attributes, stack, kThreadStack);
     pthread_t thread;
-    if (pthread_create(&thread, &attributes, RunProbe, &probe) != 0) probe.depth = SIZE_MAX;
-    else pthread_join(thread, nullptr);
+    if (pthread_create(&thread, &attributes, RunProbe, &probe) == 0) {
+        pthread_join(thread, nullptr);
+    } else {
+        probe.depth = SIZE_MAX;
+    }
     pthread_attr_destroy(&attributes);
     free(stack);
     return probe.depth;

@@ -70,10 +70,9 @@ TEST_F(HostTextBoundsTest, TextLongerThanAMessageIsNotCopiedAndOpensNoQueue) {
 TEST_F(HostTextBoundsTest, LongSenderIsSentCutToItsBuffer) {
     const NOTEHANDLE mail = StandinAddNote(db_, 1);
     StandinSetTextItem(mail, "From", std::string(k64MiB, 's').c_str());
-    EXPECT_LT(heapPeakOf([&] { return FireEvent(nullptr, 83, 0, mail, 0u, 0u); }),
-              kHeapAllowance);
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{EventMessage(83, std::string(258, 's') +
-                                                                            ",,,0")});
+    EXPECT_LT(heapPeakOf([&] { return FireEvent(nullptr, 83, 0, mail, 0u, 0u); }), kHeapAllowance);
+    EXPECT_EQ(TakeMessages(),
+              std::vector<std::string>{EventMessage(83, std::string(258, 's') + ",,,0")});
 }
 
 // 64 MiB of recipients: the list is read only until the message is past one message.
@@ -82,8 +81,7 @@ TEST_F(HostTextBoundsTest, LongRecipientListIsReadOnlyAsFarAsOneMessage) {
     StandinSetTextItem(mail, "From", "CN=Clerk/O=Org");
     const std::string recipient(1024, 'r');
     for (int i = 0; i < 65535; ++i) StandinAddTextListEntry(mail, "SendTo", recipient.c_str());
-    EXPECT_LT(heapPeakOf([&] { return FireEvent(nullptr, 83, 0, mail, 0u, 0u); }),
-              kHeapAllowance);
+    EXPECT_LT(heapPeakOf([&] { return FireEvent(nullptr, 83, 0, mail, 0u, 0u); }), kHeapAllowance);
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_EQ(StandinCallCount(STANDIN_CALL_MQOpen), 0u);
     // Each entry is cut to 255 bytes and joined by "**": past 65535 bytes at the 255th.
