@@ -9,7 +9,8 @@ const DWORD kFound = 12;
 
 namespace {
 
-size_t gLastLength = 0;
+// Per thread, so that the baselines share nothing when threads run them together.
+thread_local size_t tLastLength = 0;
 
 }  // namespace
 
@@ -27,7 +28,7 @@ STATUS Fire(EMHANDLER handler, unsigned eventId, ...) {
 }
 
 void Deliver(const char *text, size_t length) {
-    gLastLength = length;
+    tLastLength = length;
     if (length > kMostBytesInOneMessage) return;
     MQHANDLE queue = 0;
     if (MQOpen("MQ$KIVO", 0, &queue) != NOERROR || queue == 0) return;
@@ -36,7 +37,7 @@ void Deliver(const char *text, size_t length) {
 }
 
 size_t LastDeliveredLength() {
-    return gLastLength;
+    return tLastLength;
 }
 
 }  // namespace bench

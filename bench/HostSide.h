@@ -27,7 +27,7 @@ STATUS Fire(EMHANDLER handler, unsigned eventId, ...);
 // Opens "MQ$KIVO", puts the text and closes the queue; a text longer than one message
 // opens nothing. Remembers the length it was given (see LastDeliveredLength).
 void Deliver(const char *text, size_t length);
-// The length of the last text given to Deliver, sent or not.
+// The length of the last text given to Deliver on this thread, sent or not.
 size_t LastDeliveredLength();
 
 }  // namespace bench
