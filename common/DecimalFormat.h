@@ -37,13 +37,16 @@ inline size_t DecimalLength(int32_t value) {
     return DigitCount(Magnitude(value)) + (value < 0 ? 1 : 0);
 }
 
+// Two digits of each value from 0 to 99.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes the digits of a magnitude so that they end just before `end`; returns where they
 // start.
 inline char *WriteDigits(uint32_t magnitude, char *end) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
+    constexpr const char *kPairs = kDigitPairs;
     while (magnitude >= 100) {
         end -= 2;
         memcpy(end, kPairs + 2 * (magnitude % 100), 2);
@@ -59,9 +62,18 @@ inline char *WriteDigits(uint32_t magnitude, char *end) {
 }
 
 // Writes the value, sign and digits, so that it ends just before `end`; returns where it
-// starts. Values written one before the other this way need no measuring.
+// starts. Values written one before the other this way need no measuring; for the long
+// lists they make, four digits are written a step while more than four are left.
 inline char *WriteDecimalBefore(int32_t value, char *end) {
-    char *start = WriteDigits(Magnitude(value), end);
+    uint32_t magnitude = Magnitude(value);
+    while (magnitude >= 10000) {
+        const uint32_t four = magnitude % 10000;
+        magnitude /= 10000;
+        end -= 4;
+        memcpy(end, kDigitPairs + 2 * (four / 100), 2);
+        memcpy(end + 2, kDigitPairs + 2 * (four % 100), 2);
+    }
+    char *start = WriteDigits(magnitude, end);
     if (value < 0) *--start = '-';
     return start;
 }
