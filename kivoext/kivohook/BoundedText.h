@@ -1,7 +1,8 @@
-// A text built piece by piece in a fixed buffer of the caller's, always terminated: a
+// A text built piece by piece in a fixed buffer of the caller's, handed out terminated: a
 // piece that does not fit in whole is left out and marks the text cut, since a cut field
-// would give the Kivo task a wrong note ID or flags. A text is measured no further than the
-// buffer's room, so a longer one costs no more than the buffer.
+// would give the Kivo task a wrong note ID or flags. A byte of the buffer always stays for
+// the terminator. A text is measured no further than the buffer's room, so a longer one
+// costs no more than the buffer.
 #ifndef KIVO_KIVOHOOK_BOUNDEDTEXT_H
 #define KIVO_KIVOHOOK_BOUNDEDTEXT_H
 
@@ -13,7 +14,7 @@
 
 class BoundedText {
 public:
-    BoundedText(char *buffer, size_t size) : buffer_(buffer), size_(size) { buffer_[0] = '\0'; }
+    BoundedText(char *buffer, size_t size) : buffer_(buffer), size_(size) {}
 
     void add(const char *bytes, size_t count) {
         if (cut_ || count >= size_ - length_) {
@@ -22,7 +23,6 @@ public:
         }
         memcpy(buffer_ + length_, bytes, count);
         length_ += count;
-        buffer_[length_] = '\0';
     }
     void addText(const char *text) {
         if (!cut_) add(text, strnlen(text, size_ - length_));
@@ -35,7 +35,7 @@ public:
     void addChar(char c) { add(&c, 1); }
     void addDecimal(int32_t value) {
         if (fitsInPlace(kMaxDecimalLength)) {
-            endPieceAt(FormatDecimal(value, buffer_ + length_));
+            length_ += FormatDecimal(value, buffer_ + length_);
             return;
         }
         char digits[kMaxDecimalLength];
@@ -44,7 +44,7 @@ public:
     // Lower-case hexadecimal, no prefix, no leading zeros.
     void addHex(uint32_t value) {
         if (fitsInPlace(kMaxHexLength)) {
-            endPieceAt(FormatHex(value, buffer_ + length_));
+            length_ += FormatHex(value, buffer_ + length_);
             return;
         }
         char digits[kMaxHexLength];
@@ -53,15 +53,14 @@ public:
 
     bool cut() const { return cut_; }
     size_t length() const { return length_; }
-    const char *text() const { return buffer_; }
+    const char *text() {
+        buffer_[length_] = '\0';
+        return buffer_;
+    }
 
 private:
     // A piece of up to `most` bytes can be written straight into the buffer.
     bool fitsInPlace(size_t most) const { return !cut_ && most < size_ - length_; }
-    void endPieceAt(size_t count) {
-        length_ += count;
-        buffer_[length_] = '\0';
-    }
 
     char *buffer_;
     size_t size_;
