@@ -17,9 +17,8 @@
 #endif
 
 typedef unsigned short (*EntryPoint)(void **vec);
-typedef unsigned short (*NoteOpen)(void **vec, const char *userName, void *groupList,
-                                   unsigned hDb, unsigned noteId, unsigned hNote,
-                                   unsigned short openFlags);
+typedef unsigned short (*NoteOpen)(void **vec, const char *userName, void *groupList, unsigned hDb,
+                                   unsigned noteId, unsigned hNote, unsigned short openFlags);
 
 enum { kVectorMembers = 8, kNoteOpenMember = 3 };
 
