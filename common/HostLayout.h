@@ -13,13 +13,15 @@
 
 namespace kivo_host_layout {
 
-template <typename T, size_t Size>
-constexpr bool kIsUnsigned = std::is_integral<T>::value && std::is_unsigned<T>::value &&
-                             sizeof(T) == Size;
+template <typename T>
+constexpr bool IsUnsignedOfSize(size_t size) {
+    return std::is_integral<T>::value && std::is_unsigned<T>::value && sizeof(T) == size;
+}
 
-static_assert(kIsUnsigned<WORD, 2>, "host layout: WORD must be an unsigned 16-bit integer");
-static_assert(kIsUnsigned<DWORD, 4>, "host layout: DWORD must be an unsigned 32-bit integer");
-static_assert(kIsUnsigned<STATUS, 2>, "host layout: STATUS must be an unsigned 16-bit integer");
+static_assert(IsUnsignedOfSize<WORD>(2), "host layout: WORD must be an unsigned 16-bit integer");
+static_assert(IsUnsignedOfSize<DWORD>(4), "host layout: DWORD must be an unsigned 32-bit integer");
+static_assert(IsUnsignedOfSize<STATUS>(2),
+              "host layout: STATUS must be an unsigned 16-bit integer");
 static_assert(sizeof(BOOL) == sizeof(int), "host layout: BOOL must be an int");
 
 static_assert(sizeof(DHANDLE) == 4, "host layout: DHANDLE must be 4 bytes");
@@ -47,8 +49,7 @@ static_assert(sizeof(UNID) == 16, "host layout: UNID must be 16 bytes");
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 static_assert(offsetof(EMRECORD, EId) == 0 && sizeof(EMRECORD::EId) == 2,
               "host layout: EMRECORD.EId must be the WORD at offset 0");
-static_assert(offsetof(EMRECORD, NotificationType) == 2 &&
-                  sizeof(EMRECORD::NotificationType) == 2,
+static_assert(offsetof(EMRECORD, NotificationType) == 2 && sizeof(EMRECORD::NotificationType) == 2,
               "host layout: EMRECORD.NotificationType must be the WORD at offset 2");
 static_assert(offsetof(EMRECORD, Status) == 4 && sizeof(EMRECORD::Status) == 2,
               "host layout: EMRECORD.Status must be the STATUS at offset 4");
@@ -62,7 +63,8 @@ static_assert(std::is_same<EMHANDLER, STATUS (*)(EMRECORD *)>::value,
 // The database hook vector: the add-in writes its callbacks as pointer-sized members 2 to
 // 5, at byte offsets 16 to 47.
 static_assert(sizeof(void *) == 8, "host layout: hook-vector members must be 8 bytes");
-static_assert(sizeof(STATUS (*)(void)) == sizeof(void *),
+using HookCallback = STATUS (*)(void);
+static_assert(sizeof(HookCallback) == sizeof(void *),
               "host layout: a callback must fit a pointer-sized hook-vector member");
 
 }  // namespace kivo_host_layout
