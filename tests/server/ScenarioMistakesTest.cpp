@@ -39,7 +39,9 @@ ServerRun RunServer(const std::string &name, const std::string &arguments) {
     return run;
 }
 
+// The folder may not exist yet: the tests run in any order, several at once.
 void WriteScenario(const std::string &name, const std::string &text) {
+    mkdir(KIVO_WORK_DIR, 0755);
     std::ofstream(std::string(KIVO_WORK_DIR) + "/" + name, std::ios::binary) << text;
 }
 
