@@ -7,7 +7,6 @@
 #include "StackDepth.h"
 
 #include <pthread.h>
-#include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,10 +15,14 @@
 #include <functional>
 #include <string>
 
+#include "HostSide.h"
+
 extern "C" void BenchHostSetListLength(DWORD length);
 extern "C" DWORD BenchHostRegisteredEvents(const WORD **eventIds);
 
 namespace {
+
+using bench::Fire;
 
 constexpr size_t kThreadStack = 256 * 1024;
 constexpr unsigned char kPaint = 0xA5;
@@ -78,19 +81,17 @@ size_t DeepestStack(const std::function<void(char **callerStack)> &call) {
     return probe.depth;
 }
 
-// The host's side of a notification, measuring from where it calls the handler.
-__attribute__((noinline)) void Notify(char **callerStack, EMHANDLER handler, unsigned eventId,
-                                      ...) {
-    EMRECORD record{};
-    record.EId = static_cast<WORD>(eventId);
-    record.NotificationType = 2;
-    va_list args;
-    va_start(args, eventId);
-    va_copy(record.Ap, args);
-    *callerStack = StackPointer();
-    handler(&record);
-    va_end(record.Ap);
-    va_end(args);
+// Between the host's call and the add-in's handler: notes where the stack stood when the
+// handler was called. Probes run one at a time.
+EMHANDLER gMeasuredHandler = nullptr;
+char **gCallerStack = nullptr;
+
+STATUS MeasuringHandler(EMRECORD *record) {
+    *gCallerStack = StackPointer();
+    const STATUS status = gMeasuredHandler(record);
+    // Not a tail call: the handler's frames start below this one's, where the mark is.
+    asm volatile("" : : : "memory");
+    return status;
 }
 
 }  // namespace
@@ -110,8 +111,10 @@ int RunStackDepth(const LoadedAddins &addins, size_t limit) {
     WORD deepestId = 0;
     const char *const t = gLongText;
     for (DWORD i = 0; i < rows; ++i) {
+        gMeasuredHandler = addins.emHandler;
         const size_t depth = DeepestStack([&](char **caller) {
-            Notify(caller, addins.emHandler, eventIds[i], t, t, t, t, t, t, t, t, t, t, t, t);
+            gCallerStack = caller;
+            Fire(MeasuringHandler, eventIds[i], t, t, t, t, t, t, t, t, t, t, t, t);
         });
         if (depth > deepestEvent) {
             deepestEvent = depth;

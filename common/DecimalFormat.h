@@ -1,7 +1,7 @@
 // Signed 32-bit integers in decimal, the way "%d" writes them, and unsigned ones in
 // lower-case hexadecimal, the way "%x" does, without the C library's formatter: the event
-// message builder and the hook event messages write them with these. Each measures its
-// digits first and writes them from the last, two decimal digits a step.
+// message builder and the hook event messages write them with these, from the last digit
+// back, two decimal digits a step.
 #ifndef KIVO_COMMON_DECIMALFORMAT_H
 #define KIVO_COMMON_DECIMALFORMAT_H
 
@@ -46,15 +46,14 @@ constexpr char kDigitPairs[] =
 // Writes the digits of a magnitude so that they end just before `end`; returns where they
 // start.
 inline char *WriteDigits(uint32_t magnitude, char *end) {
-    constexpr const char *kPairs = kDigitPairs;
     while (magnitude >= 100) {
         end -= 2;
-        memcpy(end, kPairs + 2 * (magnitude % 100), 2);
+        memcpy(end, kDigitPairs + 2 * (magnitude % 100), 2);
         magnitude /= 100;
     }
     if (magnitude >= 10) {
         end -= 2;
-        memcpy(end, kPairs + 2 * magnitude, 2);
+        memcpy(end, kDigitPairs + 2 * magnitude, 2);
     } else {
         *--end = static_cast<char>('0' + magnitude);
     }

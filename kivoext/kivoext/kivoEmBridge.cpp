@@ -108,7 +108,8 @@ STATUS RegisterEntry(int index) {
                       &row.registrationHandle);
 }
 
-// The highest event id of the table, its last row's.
+// The highest event id of the table, its last row's: a row above it would never be found,
+// so a row added above it raises it.
 constexpr WORD kHighestEventId = 257;
 
 // The row of each event id, as its index plus one (0: no row), so that a notification finds
