@@ -1,0 +1,59 @@
+// Reads an input as records, a large block at a time.
+#include "RecordReader.h"
+
+#include <errno.h>
+#include <string.h>
+
+namespace contract {
+
+namespace {
+
+constexpr size_t kBlockSize = 1 << 20;
+
+}  // namespace
+
+RecordReader::RecordReader(FILE *file, char separator)
+    : file_(file), separator_(separator), buffer_(kBlockSize) {}
+
+bool RecordReader::next(std::string_view &record) {
+    size_t searched = start_;
+    for (;;) {
+        const char *found = static_cast<const char *>(
+            memchr(buffer_.data() + searched, separator_, end_ - searched));
+        if (found) {
+            size_t length = static_cast<size_t>(found - (buffer_.data() + start_));
+            if (separator_ == '\n' && length > 0 && buffer_[start_ + length - 1] == '\r')
+                --length;
+            record = std::string_view(buffer_.data() + start_, length);
+            start_ = static_cast<size_t>(found - buffer_.data()) + 1;
+            return true;
+        }
+        if (atEnd_) {
+            if (start_ == end_ || readError_) return false;
+            record = std::string_view(buffer_.data() + start_, end_ - start_);
+            start_ = end_;
+            return true;
+        }
+        const size_t unread = end_ - start_;
+        fill();
+        searched = unread;
+    }
+}
+
+// Moves the unread bytes to the front, makes room (a record may be longer than a block)
+// and reads what the file has.
+void RecordReader::fill() {
+    const size_t unread = end_ - start_;
+    memmove(buffer_.data(), buffer_.data() + start_, unread);
+    start_ = 0;
+    end_ = unread;
+    if (buffer_.size() - end_ < kBlockSize / 2) buffer_.resize(buffer_.size() * 2);
+    const size_t read = fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    end_ += read;
+    if (read == 0) {
+        atEnd_ = true;
+        if (ferror(file_)) readError_ = errno ? errno : EIO;
+    }
+}
+
+}  // namespace contract
