@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev binutils
-          diffutils file valgrind nlohmann-json3-dev clang-format)
+          diffutils file valgrind nlohmann-json3-dev clang-format python3-jsonschema pkg-config)
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-x86-64 googletest wine wine64 zip)
 fi

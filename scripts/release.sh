@@ -2,7 +2,9 @@
 # Makes the release archives from this checkout: builds the linux and windows presets, runs
 # their whole test suites (the archive checks among them) and writes
 # kivo-addins-<version>-linux-x86_64.tar.gz and kivo-addins-<version>-windows-x64.zip into
-# dist/. The same commit always gives the same archives, byte for byte.
+# dist/, and beside them the Kivo team's contract package,
+# kivo-contract-<version>-linux-x86_64.tar.gz. The same commit always gives the same
+# archives, byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +27,11 @@ for preset in linux windows; do
   cpack --preset "$preset" -B "$package_dir"
   find "$package_dir" -maxdepth 1 -type f -name 'kivo-addins-*' -exec cp {} dist/ \;
 done
+
+# The contract package, from the linux build the loop above made and tested.
+rm -rf build/linux/release-contract
+cpack --preset contract -B "$PWD/build/linux/release-contract"
+cp build/linux/release-contract/kivo-contract-*.tar.gz dist/
 
 echo "=== dist/"
 (cd dist && sha256sum -- *)
