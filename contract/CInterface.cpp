@@ -12,9 +12,12 @@
 
 namespace {
 
-char *Copy(const std::string &text) {
-    char *copy = static_cast<char *>(malloc(text.size() + 1));
-    if (copy) memcpy(copy, text.c_str(), text.size() + 1);
+// The text as a zero-terminated copy the caller frees; null when there is no memory.
+char *Copy(const char *text, size_t length) {
+    char *copy = static_cast<char *>(malloc(length + 1));
+    if (!copy) return nullptr;
+    memcpy(copy, text, length);
+    copy[length] = '\0';
     return copy;
 }
 
@@ -31,10 +34,16 @@ extern "C" char *kivo_decode_json(const char *message, size_t length, char **err
         } else {
             result = contract::DecodeMessage(bytes);
         }
-        std::string json;
-        contract::AppendJson(result, "", json);
-        if (result.ok) return Copy(json);
-        if (error) *error = Copy(json);
+        // Each thread writes its JSON into a buffer of its own that it keeps: a message
+        // then costs no allocation but the copy it returns.
+        thread_local std::string buffer;
+        const size_t length = contract::WriteJson(result, "", buffer, 0);
+        char *json = Copy(buffer.data(), length);
+        if (result.ok) return json;
+        if (error)
+            *error = json;
+        else
+            free(json);
         return nullptr;
     } catch (...) {
         // Out of memory: the caller sees NULL without a reason.

@@ -321,9 +321,19 @@ const std::vector<MessageContract> &AllContracts() {
 }
 
 const MessageContract *FindContract(Header header, unsigned code) {
-    for (const MessageContract &contract : AllContracts())
-        if (contract.header == header && contract.code == code) return &contract;
-    return nullptr;
+    // The contracts of each header by code, looked up for every message.
+    using ByCode = std::vector<const MessageContract *>;
+    static const std::pair<ByCode, ByCode> index = [] {
+        std::pair<ByCode, ByCode> byCode;
+        for (const MessageContract &contract : AllContracts()) {
+            ByCode &codes = contract.header == Header::Event ? byCode.first : byCode.second;
+            if (codes.size() <= contract.code) codes.resize(contract.code + 1);
+            codes[contract.code] = &contract;
+        }
+        return byCode;
+    }();
+    const ByCode &codes = header == Header::Event ? index.first : index.second;
+    return code < codes.size() ? codes[code] : nullptr;
 }
 
 }  // namespace contract

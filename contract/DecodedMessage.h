@@ -24,7 +24,7 @@ struct FieldValue {
 };
 
 struct DecodedField {
-    const FieldDefinition *definition;
+    const FieldDefinition *definition = nullptr;
     FieldValue value;
 };
 

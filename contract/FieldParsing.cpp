@@ -144,7 +144,7 @@ bool ParseField(FieldKind kind, std::string_view text, FieldValue &value) {
             break;
         case FieldKind::Text:
         case FieldKind::SafeText:
-            value.text = std::string(text);
+            value.text.assign(text.data(), text.size());
             break;
     }
     return parsed;

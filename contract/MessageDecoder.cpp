@@ -2,6 +2,8 @@
 // comma-separated pieces that fits the event's fields.
 #include "MessageDecoder.h"
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -53,6 +55,14 @@ long CodeOf(std::string_view digits) {
     long value = 0;
     for (char c : digits) value = value * 10 + (c - '0');
     return value > static_cast<long>(kMaxEventId) ? -1 : value;
+}
+
+size_t CountCommas(std::string_view body) {
+    size_t count = 0;
+    for (const char *at = body.data(), *end = at + body.size();
+         (at = static_cast<const char *>(memchr(at, ',', static_cast<size_t>(end - at)))); ++at)
+        ++count;
+    return count;
 }
 
 std::vector<std::string_view> SplitAtCommas(std::string_view body) {
@@ -207,28 +217,32 @@ DecodeResult DecodeFields(const MessageContract &contract, std::string_view body
         return result;
     }
 
-    const std::vector<std::string_view> pieces = SplitAtCommas(body);
-    size_t texts = 0;
-    for (const FieldDefinition &field : fields) texts += IsFreeText(field.kind) ? 1 : 0;
-    if (pieces.size() < fields.size() || (pieces.size() > fields.size() && texts == 0))
-        return Failure(DecodeErrorKind::WrongFieldCount,
-                       Describe(contract) + " has " + Plural(fields.size(), "field") +
-                           ", the message " + Plural(pieces.size(), "comma-separated piece"));
-
     result.message.fields.reserve(fields.size());
-    if (pieces.size() == fields.size()) {
+    if (CountCommas(body) + 1 == fields.size()) {
         // No comma inside a text: the one possible reading gives each field its own piece.
+        size_t start = 0;
         for (size_t f = 0; f < fields.size(); ++f) {
-            DecodedField field{&fields[f], {}};
-            if (!ParseField(fields[f].kind, pieces[f], field.value))
-                return Failure(DecodeErrorKind::BadValue,
-                               Describe(contract) + ", field " + fields[f].name + ": " +
-                                   MisfitProblem(fields[f].kind, pieces[f]));
-            result.message.fields.push_back(std::move(field));
+            const size_t comma = f + 1 < fields.size() ? body.find(',', start) : body.size();
+            const std::string_view piece = body.substr(start, comma - start);
+            DecodedField &field = result.message.fields.emplace_back();
+            field.definition = &fields[f];
+            if (!ParseField(fields[f].kind, piece, field.value))
+                return Failure(DecodeErrorKind::BadValue, Describe(contract) + ", field " +
+                                                              fields[f].name + ": " +
+                                                              MisfitProblem(fields[f].kind, piece));
+            start = comma + 1;
         }
         result.ok = true;
         return result;
     }
+
+    const std::vector<std::string_view> pieces = SplitAtCommas(body);
+    size_t texts = 0;
+    for (const FieldDefinition &field : fields) texts += IsFreeText(field.kind) ? 1 : 0;
+    if (pieces.size() < fields.size() || texts == 0)
+        return Failure(DecodeErrorKind::WrongFieldCount,
+                       Describe(contract) + " has " + Plural(fields.size(), "field") +
+                           ", the message " + Plural(pieces.size(), "comma-separated piece"));
 
     const Readings readings(fields, pieces);
     if (readings.count() == 0)

@@ -58,8 +58,9 @@ bool ParseCommandLine(int argc, char **argv, Options &options, std::string &prob
         }
     }
     if (tasks > 1 || (tasks == 1 && (decodeOptions || !options.files.empty()))) {
-        problem = "--markdown, --contract-json, --schema, --samples, --help and --version "
-                  "each stand alone";
+        problem =
+            "--markdown, --contract-json, --schema, --samples, --help and --version "
+            "each stand alone";
         return false;
     }
     if (options.text && options.jsonErrors) {

@@ -13,9 +13,9 @@ enum class Task { Decode, Markdown, ContractJson, Schema, Samples, Help, Version
 
 struct Options {
     Task task = Task::Decode;
-    bool text = false;        // --text: "name: value" lines instead of JSON
-    bool jsonErrors = false;  // --errors=json: refused messages in the output stream
-    char separator = '\n';    // -z: '\0'
+    bool text = false;               // --text: "name: value" lines instead of JSON
+    bool jsonErrors = false;         // --errors=json: refused messages in the output stream
+    char separator = '\n';           // -z: '\0'
     std::vector<std::string> files;  // "-" is standard input; none: standard input alone
 };
 
@@ -25,8 +25,8 @@ bool ParseCommandLine(int argc, char **argv, Options &options, std::string &prob
 // The --help text: usage, options and exit statuses.
 const char *HelpText();
 
-constexpr int kExitRefused = 1;   // some message did not decode
-constexpr int kExitTrouble = 2;   // a usage error, or a file that could not be read
+constexpr int kExitRefused = 1;  // some message did not decode
+constexpr int kExitTrouble = 2;  // a usage error, or a file that could not be read
 
 }  // namespace contract
 

@@ -82,12 +82,9 @@ Json Message(const MessageContract &contract) {
     for (const FieldDefinition &field : contract.fields)
         fields.push_back(
             {{"name", field.name}, {"kind", KindId(field.kind)}, {"meaning", field.meaning}});
-    return {{"header", HeaderKey(contract.header)},
-            {"code", contract.code},
-            {"operation", contract.operation},
-            {"fields", std::move(fields)},
-            {"refusals", contract.refusals},
-            {"example", contract.example},
+    return {{"header", HeaderKey(contract.header)},    {"code", contract.code},
+            {"operation", contract.operation},         {"fields", std::move(fields)},
+            {"refusals", contract.refusals},           {"example", contract.example},
             {"decoded", DecodedJson(contract.example)}};
 }
 

@@ -22,8 +22,7 @@ bool RecordReader::next(std::string_view &record) {
             memchr(buffer_.data() + searched, separator_, end_ - searched));
         if (found) {
             size_t length = static_cast<size_t>(found - (buffer_.data() + start_));
-            if (separator_ == '\n' && length > 0 && buffer_[start_ + length - 1] == '\r')
-                --length;
+            if (separator_ == '\n' && length > 0 && buffer_[start_ + length - 1] == '\r') --length;
             record = std::string_view(buffer_.data() + start_, length);
             start_ = static_cast<size_t>(found - buffer_.data()) + 1;
             return true;

@@ -16,7 +16,8 @@ namespace contract {
 
 namespace {
 
-const char kIntroduction[] = R"(# Sample messages of the "MQ$KIVO" contract @VERSION@, for the Kivo task's own tests.
+const char kIntroduction[] =
+    R"(# Sample messages of the "MQ$KIVO" contract @VERSION@, for the Kivo task's own tests.
 # Generated from contract/ContractTable.cpp by kivo-decode --samples; docs/messages.md
 # explains every form.
 #
@@ -99,8 +100,7 @@ void RangeEnds(const FieldDefinition &field, FieldValue &value, size_t position)
 
 // The example with a comma inside the text at `position`.
 DecodedMessage WithComma(const MessageContract &contract, size_t position) {
-    return Varied(contract, [position](const FieldDefinition &field, FieldValue &value,
-                                       size_t i) {
+    return Varied(contract, [position](const FieldDefinition &field, FieldValue &value, size_t i) {
         if (i != position) return;
         if (field.kind == FieldKind::TextList)
             value.entries = {kCommaText};
@@ -165,8 +165,9 @@ std::string SampleMessages() {
     Corpus corpus;
     for (const MessageContract &contract : AllContracts()) AddSamples(contract, corpus);
 
-    corpus.comment("the longest messages the add-ins send: an event of 65535 bytes, a hook "
-                   "event of 255");
+    corpus.comment(
+        "the longest messages the add-ins send: an event of 65535 bytes, a hook "
+        "event of 255");
     corpus.add(OfLength("[[event:4]];", "", MaxMessageLength(Header::Event)));
     corpus.add(OfLength("[[dbhookevent:501]];", ",apps/orders.nsf,8f6,0",
                         MaxMessageLength(Header::HookEvent)));

@@ -70,7 +70,8 @@ TEST(CInterface, ArgumentEdges) {
     EXPECT_NE(Decode(nullptr, 5).error.find("NULL"), std::string::npos);
     // Not UTF-8: the JSON stays valid, the stretch shown as U+FFFD.
     EXPECT_EQ(Decode("[[event:4]];\xff\xe2\x82", 15).json,
-              "{\"event\":4,\"operation\":\"NSFDbDelete\",\"fields\":{\"path\":\"\xef\xbf\xbd\xef\xbf\xbd\"}}");
+              "{\"event\":4,\"operation\":\"NSFDbDelete\",\"fields\":{\"path\":"
+              "\"\xef\xbf\xbd\xef\xbf\xbd\"}}");
     kivo_free(nullptr);
 }
 

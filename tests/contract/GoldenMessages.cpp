@@ -23,7 +23,6 @@
 
 #include "MessageEncoder.h"
 #include "MessageFromJson.h"
-#include "Utf8.h"
 
 namespace {
 
@@ -95,18 +94,6 @@ int Extract(int count, char **files, bool lines) {
         }
     }
     return 0;
-}
-
-// The message as its JSON can give it back: each stretch that is not well-formed UTF-8 as
-// one U+FFFD, as the JSON writes it.
-std::string AsJsonGivesIt(const std::string &message) {
-    std::string text;
-    for (size_t i = 0; i < message.size();) {
-        const contract::Utf8Step step = contract::NextUtf8(std::string_view(message).substr(i));
-        text += step.valid ? message.substr(i, step.length) : "\xef\xbf\xbd";
-        i += step.length;
-    }
-    return text;
 }
 
 std::vector<std::string> Messages(const char *file) {

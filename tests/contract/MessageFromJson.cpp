@@ -1,6 +1,8 @@
 // A decoded message read back from its JSON.
 #include "MessageFromJson.h"
 
+#include "Utf8.h"
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -73,4 +75,17 @@ bool MessageFromJson(const Json &object, contract::DecodedMessage &message, std:
         }
     }
     return true;
+}
+
+std::string AsJsonGivesIt(std::string_view message) {
+    std::string text;
+    for (size_t i = 0; i < message.size();) {
+        const contract::Utf8Step step = contract::NextUtf8(message.substr(i));
+        if (step.valid)
+            text += message.substr(i, step.length);
+        else
+            text += "\xef\xbf\xbd";
+        i += step.length;
+    }
+    return text;
 }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "DecodedMessage.h"
 
@@ -13,5 +14,9 @@
 // of another JSON type, or one too many).
 bool MessageFromJson(const nlohmann::ordered_json &object, contract::DecodedMessage &message,
                      std::string &problem);
+
+// The message as its JSON can give it back: each stretch that is not well-formed UTF-8 as
+// one U+FFFD, as the JSON writes it.
+std::string AsJsonGivesIt(std::string_view message);
 
 #endif

@@ -68,8 +68,9 @@ int main(int argc, char **argv) {
         ++messages;
         if (!got || strlen(got) != expectedLength || memcmp(got, expected, expectedLength) != 0) {
             ++failures;
-            fprintf(stderr, "%.*s\n  expected: %.*s\n  got:      %s\n", length > 200 ? 200 : (int)length,
-                    line, (int)expectedLength, expected, got ? got : "(nothing)");
+            fprintf(stderr, "%.*s\n  expected: %.*s\n  got:      %s\n",
+                    length > 200 ? 200 : (int)length, line, (int)expectedLength, expected,
+                    got ? got : "(nothing)");
         }
         kivo_free(json);
         kivo_free(error);
