@@ -39,8 +39,8 @@ echo "kivo-decode: $best lines per second"
 
 if command -v valgrind >/dev/null; then
   echo "=== instructions under callgrind"
-  collected() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+  collected() {  # (kivo-decode exits with 1: the mix holds ambiguous messages)
+    { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
       sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
   }
   a=$(collected "$bin/decode_bench" --rounds "$work/mix.txt" 10)
