@@ -73,6 +73,11 @@ Json Rules() {
          "extra commas could belong to more than one text"},
         {"texts", "the host's bytes, not necessarily UTF-8"},
         {"kinds", Kinds()},
+        {"decoded",
+         "a decoded message is an object {\"event\" (or \"dbhookevent\"): its code, "
+         "\"operation\", \"fields\": each field by name}, a refused one {\"error\", "
+         "\"problem\"}; kivo-decode puts \"line\" (and \"file\" when it reads several) "
+         "first; decoded-message.schema.json is their schema"},
         {"errors", Errors()},
     };
 }

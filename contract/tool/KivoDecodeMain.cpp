@@ -42,7 +42,7 @@ public:
             leadingFile += ',';
         }
         bool allDecoded = true;
-        contract::RecordReader reader(input, options_.separator);
+        contract::RecordReader reader(input, options_.separator, [this] { flush(); });
         std::string_view record;
         for (long number = 1; reader.next(record); ++number) {
             if (record.empty()) continue;

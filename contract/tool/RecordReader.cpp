@@ -4,16 +4,39 @@
 #include <errno.h>
 #include <string.h>
 
+#include <algorithm>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace contract {
 
 namespace {
 
 constexpr size_t kBlockSize = 1 << 20;
 
+// What the descriptor has, up to `size` bytes: 0 at the end, -1 on an error (errno).
+long ReadSome(int descriptor, char *into, size_t size) {
+    for (;;) {
+#if defined(_WIN32)
+        const long read = _read(descriptor, into, static_cast<unsigned>(size));
+#else
+        const long read = ::read(descriptor, into, size);
+#endif
+        if (read >= 0 || errno != EINTR) return read;
+    }
+}
+
 }  // namespace
 
-RecordReader::RecordReader(FILE *file, char separator)
-    : file_(file), separator_(separator), buffer_(kBlockSize) {}
+RecordReader::RecordReader(FILE *file, char separator, std::function<void()> beforeRead)
+    : descriptor_(fileno(file)),
+      separator_(separator),
+      beforeRead_(std::move(beforeRead)),
+      buffer_(kBlockSize) {}
 
 bool RecordReader::next(std::string_view &record) {
     size_t searched = start_;
@@ -47,12 +70,15 @@ void RecordReader::fill() {
     start_ = 0;
     end_ = unread;
     if (buffer_.size() - end_ < kBlockSize / 2) buffer_.resize(buffer_.size() * 2);
-    const size_t read = fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
-    end_ += read;
-    if (read == 0) {
-        atEnd_ = true;
-        if (ferror(file_)) readError_ = errno ? errno : EIO;
+    if (beforeRead_) beforeRead_();
+    const long read =
+        ReadSome(descriptor_, buffer_.data() + end_, std::min(buffer_.size() - end_, kBlockSize));
+    if (read > 0) {
+        end_ += static_cast<size_t>(read);
+        return;
     }
+    atEnd_ = true;
+    if (read < 0) readError_ = errno ? errno : EIO;
 }
 
 }  // namespace contract
