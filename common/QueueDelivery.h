@@ -4,8 +4,7 @@
 
 #include <stddef.h>
 
-// The largest message the host's 16-bit put count can carry.
-constexpr size_t kMaxQueueMessageLength = 65535;
+#include "MessageLimit.h"
 
 // The name of the Kivo task's queue; the add-ins never create it and never read from it.
 extern const char *const queueName;

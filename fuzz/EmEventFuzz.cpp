@@ -5,7 +5,7 @@
 // console, leave no queue handle open, misuse no host call, write into none of the host's
 // memory, and leak nothing (libFuzzer's leak detection).
 //
-// Input: the event, u8 < 0xF0: the row u8 % 51 of kEventSignatures, else any id u16; the
+// Input: the event, u8 < 0xF0: the row u8 % 51 of EventSignatures(), else any id u16; the
 // status, u8 < 0xE0: 0, else u16; then kSlots arguments, each decoded by its position's
 // kind in the event's signature ('t' a text, 'v' values, otherwise an int); for an id
 // without a row each argument is led by a u8 that picks the kind (%3: int, text, values).
@@ -96,7 +96,7 @@ struct Event {
 Event DecodeEvent(FuzzInput &in) {
     Event event;
     const uint8_t choice = in.byte();
-    event.eventId = choice < 0xF0 ? kEventSignatures[choice % kSignatureCount].eventId : in.u16();
+    event.eventId = choice < 0xF0 ? EventSignatures()[choice % kSignatureCount].eventId : in.u16();
     event.status = in.byte() < 0xE0 ? 0 : in.u16();
     event.signature = FindSignature(event.eventId);
     const std::string slots = event.signature ? event.signature->slots : "";

@@ -15,17 +15,26 @@ import struct
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
 
-# The rows of EventSignatures.cpp, in its order.
-SIGNATURES = [
-    (1, "i"), (2, "i"), (3, "tii"), (4, "t"), (5, "iii"), (6, "i"), (7, "i"), (8, "iii"),
-    (10, "ivi"), (12, "iitv"), (13, "i--tii-v"), (23, "tiv"), (24, "ii"), (47, "ii"),
-    (50, "iiii"), (54, "tt"), (59, "i"), (63, "ti"), (64, "iiii"), (69, ""), (70, "ii"),
-    (75, "ii"), (83, "i-i"), (90, ""), (102, "ii"), (121, "tiv"), (124, "ii"), (127, "i--ii"),
-    (128, "i"), (129, "i--tti"), (130, "iii"), (131, "iiit"), (136, "iiiii"), (137, "iiiii"),
-    (138, "ii"), (139, "iiti"), (140, "iiti"), (144, "i"), (164, "ii"), (170, "ii"),
-    (209, "iiii-i"), (223, "ii"), (224, "ittiti"), (225, "ititi"), (226, "iiti"), (227, "i"),
-    (244, "iiiii"), (251, "i-i"), (252, "iiii-t"), (256, "iii"), (257, "iii"),
-]
+# The host's argument lists, as EventSignatures.cpp turns them into slots, read from the rows
+# of standin/host/HostArgumentLists.cpp in their order.
+SLOTS_OF_KIND = {"Text": "t", "Unid": "v", "Pair": "v", "FourValues": "v", "OneValue": "v",
+                 "Skip": "-", "Time": "ii", "ItemBlock": "ii"}
+
+
+def read_signatures():
+    folder = os.path.join(REPO, "standin", "host")
+    with open(os.path.join(folder, "HostArgumentLists.cpp"), encoding="utf-8") as f:
+        rows = re.findall(r'^\s*\{(\d+), "\w+", \{([^}]*)\}\},', f.read(), re.M)
+    with open(os.path.join(folder, "HostArgumentLists.h"), encoding="utf-8") as f:
+        count = int(re.search(r"kHostArgumentListCount = (\d+);", f.read()).group(1))
+    if len(rows) != count:
+        raise SystemExit("HostArgumentLists.cpp: read %d rows of %d" % (len(rows), count))
+    return [(int(event_id), "".join(SLOTS_OF_KIND.get(kind.strip(), "i")
+                                    for kind in kinds.split(",") if kind.strip()))
+            for event_id, kinds in rows]
+
+
+SIGNATURES = read_signatures()
 SLOTS = 12
 FAULTABLE_CALLS = ["MQOpen", "MQPut", "MQClose", "NSFDbPathGet", "NSFDbUserNameGet",
                    "NSFItemInfo", "ConvertTIMEDATEToText"]
@@ -227,6 +236,8 @@ def event_seed(t, model):
     if rest and rest[0] == "status":
         status = number(rest[1])
         rest = rest[2:]
+    if rest and rest[0] == "raw":
+        rest = rest[1:]
     # The scenario's arguments as slots: ("int", bytes) | ("text", value) | ("values", list)
     slots, i = [], 0
     while i < len(rest):

@@ -1,39 +1,40 @@
 // Database copies, access-control list copies, note locks and media recovery. Each is led
 // by a database reported with its path and user; the copies name a second database,
 // reported by its path alone. The user always comes last.
+#include "ArgumentLookups.h"
 #include "ArgumentReader.h"
-#include "DatabaseLookup.h"
 #include "EventFields.h"
+#include "HostLookups.h"
 #include "ParamExtractor.h"
 
 namespace {
 
-// Events 139 and 140: the two databases, a text and a 16-bit value.
+// Events 139 and 140: the two databases, the manager and the default access.
 BOOL SendAclTemplate(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
-    DatabasePath second;
-    if (!LookUpDatabaseAndSecondPath(args, database, second)) return FALSE;
-    const char *text = args.text();
-    const WORD value = args.value16();
+    LookedUpDatabase database;
+    DatabasePath secondDatabase;
+    if (!LookUpDatabaseAndSecondPath(args, database, secondDatabase)) return FALSE;
+    const char *manager = args.text();
+    const WORD defaultAccess = args.value16();
     AddDatabasePath(params, database);
-    AddSecondDatabasePath(params, second);
-    AddSafeTextField(params, text);
-    AddIntegerField(params, value);
+    AddSecondDatabasePath(params, secondDatabase);
+    AddSafeTextField(params, manager);
+    AddIntegerField(params, defaultAccess);
     AddDatabaseUser(params, database);
     return TRUE;
 }
 
-// Events 256 and 257: the database and two 32-bit values.
+// Events 256 and 257: the database, the note's ID and the lock flags.
 BOOL SendNoteLock(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
-    const DWORD first = args.value32();
-    const DWORD second = args.value32();
+    const NOTEID noteId = args.value32();
+    const DWORD flags = args.value32();
     AddDatabasePath(params, database);
-    AddIntegerField(params, first);
-    AddIntegerField(params, second);
+    AddNoteId(params, noteId);
+    AddIntegerField(params, flags);
     AddDatabaseUser(params, database);
     return TRUE;
 }
@@ -42,44 +43,44 @@ BOOL SendNoteLock(CEventParams &params, EMRECORD *record) {
 
 BOOL getParamNSFDbCopy(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
-    DatabasePath second;
-    if (!LookUpDatabaseAndSecondPath(args, database, second)) return FALSE;
-    TimeText time;
-    if (!LookUpTimeText(args.timeDate(), time)) return FALSE;
-    const WORD value = args.value16();
+    LookedUpDatabase database;
+    DatabasePath secondDatabase;
+    if (!LookUpDatabaseAndSecondPath(args, database, secondDatabase)) return FALSE;
+    TimeText since;
+    if (!LookUpTimeText(args.timeDate(), since)) return FALSE;
+    const WORD noteClassMask = args.value16();
     AddDatabasePath(params, database);
-    AddSecondDatabasePath(params, second);
-    AddTimeText(params, time);
-    AddIntegerField(params, value);
+    AddSecondDatabasePath(params, secondDatabase);
+    AddTimeText(params, since);
+    AddIntegerField(params, noteClassMask);
     AddDatabaseUser(params, database);
     return TRUE;
 }
 
 BOOL getParamNSFDbCreateAndCopy(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
-    DatabasePath second;
-    if (!LookUpDatabaseAndSecondPath(args, database, second)) return FALSE;
-    const WORD first16 = args.value16();
-    const WORD second16 = args.value16();
-    const DWORD value32 = args.value32();
+    LookedUpDatabase database;
+    DatabasePath secondDatabase;
+    if (!LookUpDatabaseAndSecondPath(args, database, secondDatabase)) return FALSE;
+    const WORD noteClass = args.value16();
+    const WORD limit = args.value16();
+    const DWORD flags = args.value32();
     AddDatabasePath(params, database);
-    AddSecondDatabasePath(params, second);
-    AddIntegerField(params, first16);
-    AddIntegerField(params, second16);
-    AddIntegerField(params, value32);
+    AddSecondDatabasePath(params, secondDatabase);
+    AddIntegerField(params, noteClass);
+    AddIntegerField(params, limit);
+    AddIntegerField(params, flags);
     AddDatabaseUser(params, database);
     return TRUE;
 }
 
 BOOL getParamNSFDbCopyACL(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
-    DatabasePath second;
-    if (!LookUpDatabaseAndSecondPath(args, database, second)) return FALSE;
+    LookedUpDatabase database;
+    DatabasePath secondDatabase;
+    if (!LookUpDatabaseAndSecondPath(args, database, secondDatabase)) return FALSE;
     AddDatabasePath(params, database);
-    AddSecondDatabasePath(params, second);
+    AddSecondDatabasePath(params, secondDatabase);
     AddDatabaseUser(params, database);
     return TRUE;
 }
@@ -102,19 +103,19 @@ BOOL getParamNSFDbNoteUnlock(CEventParams &params, EMRECORD *record) {
 
 BOOL getParamMediaRecovery(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
     const NOTEHANDLE hNote = args.noteHandle();
     if (hNote == 0) return FALSE;
     const NOTEID noteId = NoteId(hNote);
-    const DWORD first = args.value32();
-    const DWORD second = args.value32();
-    const DWORD third = args.value32();
+    const DWORD argument3 = args.value32();
+    const DWORD argument4 = args.value32();
+    const DWORD argument5 = args.value32();
     AddDatabasePath(params, database);
     AddNoteId(params, noteId);
-    AddIntegerField(params, first);
-    AddIntegerField(params, second);
-    AddIntegerField(params, third);
+    AddIntegerField(params, argument3);
+    AddIntegerField(params, argument4);
+    AddIntegerField(params, argument5);
     AddDatabaseUser(params, database);
     return TRUE;
 }

@@ -2,8 +2,8 @@
 // the deletion of a set of notes. All but the last carry the database's name as a text and
 // look nothing up.
 #include "ArgumentReader.h"
-#include "DatabaseLookup.h"
 #include "EventFields.h"
+#include "HostLookups.h"
 #include "IntList.h"
 #include "ParamExtractor.h"
 
@@ -11,11 +11,11 @@ BOOL getParamNSFDbCreate(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
     const char *path = args.text();
     if (path == nullptr) return FALSE;
-    const WORD value = args.value16();
-    const DWORD flag = args.flagValue();
+    const WORD dbClass = args.value16();
+    const DWORD force = args.flagValue();
     AddTextField(params, path);
-    AddIntegerField(params, value);
-    AddFlagField(params, flag);
+    AddIntegerField(params, dbClass);
+    AddFlagField(params, force);
     return TRUE;
 }
 
@@ -30,11 +30,11 @@ BOOL getParamNSFDbDelete(CEventParams &params, EMRECORD *record) {
 BOOL getParamNSFDbCompact(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
     const char *path = args.text();
-    const WORD value = args.value16();
-    const void *pair = args.pairPointer();
+    const WORD options = args.value16();
+    const void *stats = args.pairPointer();
     AddSafeTextField(params, path);
-    AddIntegerField(params, value);
-    AddPairFields(params, pair);
+    AddIntegerField(params, options);
+    AddPairFields(params, stats);
     return TRUE;
 }
 
@@ -45,7 +45,7 @@ BOOL getParamNSFDbCompactExtended(CEventParams &params, EMRECORD *record) {
 
 BOOL getParamNSFDbDeleteNotes(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
     IntList noteIds;
     if (!LookUpNoteIds(args.idTableHandle(), noteIds)) return FALSE;
@@ -57,9 +57,9 @@ BOOL getParamNSFDbDeleteNotes(CEventParams &params, EMRECORD *record) {
 
 BOOL getParamNSFDbRename(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    const char *oldPath = args.text();
+    const char *path = args.text();
     const char *newPath = args.text();
-    AddSafeTextField(params, oldPath);
+    AddSafeTextField(params, path);
     AddSafeTextField(params, newPath);
     return TRUE;
 }
@@ -67,8 +67,8 @@ BOOL getParamNSFDbRename(CEventParams &params, EMRECORD *record) {
 BOOL getParamNSFDbOpenExtended(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
     const char *path = args.text();
-    const WORD value = args.value16();
+    const WORD options = args.value16();
     AddSafeTextField(params, path);
-    AddIntegerField(params, value);
+    AddIntegerField(params, options);
     return TRUE;
 }

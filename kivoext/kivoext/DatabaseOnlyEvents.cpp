@@ -1,14 +1,14 @@
 // Events that report one database, their first argument: its path, then its user.
 #include "ArgumentReader.h"
-#include "DatabaseLookup.h"
 #include "EventFields.h"
+#include "HostLookups.h"
 #include "ParamExtractor.h"
 
 namespace {
 
 BOOL SendFirstDatabase(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
     AddDatabasePath(params, database);
     AddDatabaseUser(params, database);

@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "QueueDelivery.h"
+#include "MessageLimit.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <stdint.h>
 
 #include "CEventParams.h"
-#include "DatabaseLookup.h"
+#include "HostLookups.h"
 #include "IntList.h"
 #include "notesapi.h"
 
@@ -35,11 +35,11 @@ inline void AddFlagField(CEventParams &params, DWORD flag) {
     AddTextField(params, flag != 0 ? "true" : "false");
 }
 
-inline void AddDatabasePath(CEventParams &params, const DatabaseLookup &database) {
+inline void AddDatabasePath(CEventParams &params, const LookedUpDatabase &database) {
     AddTextField(params, database.path);
 }
 
-inline void AddDatabaseUser(CEventParams &params, const DatabaseLookup &database) {
+inline void AddDatabaseUser(CEventParams &params, const LookedUpDatabase &database) {
     AddTextField(params, database.user);
 }
 

@@ -2,41 +2,41 @@
 // Each reports a database's path first and its user last; every text is sent as safe
 // text, so the field counts never change.
 #include "ArgumentReader.h"
-#include "DatabaseLookup.h"
 #include "EventFields.h"
+#include "HostLookups.h"
 #include "ParamExtractor.h"
 
 BOOL getParamFTIndex(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
     const WORD options = args.value16();
-    const char *text = args.text();
-    const void *values = args.fourValuePointer();
+    const char *stopFile = args.text();
+    const void *stats = args.fourValuePointer();
     AddDatabasePath(params, database);
     AddIntegerField(params, options);
-    AddSafeTextField(params, text);
-    AddFourValues(params, values);
+    AddSafeTextField(params, stopFile);
+    AddFourValues(params, stats);
     AddDatabaseUser(params, database);
     return TRUE;
 }
 
 BOOL getParamFTSearch(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
     args.skip();
     args.skip();
     const char *query = args.text();
-    const DWORD value32 = args.value32();
-    const WORD value16 = args.value16();
+    const DWORD options = args.value32();
+    const WORD limit = args.value16();
     args.skip();
-    const void *found = args.valuePointer();
+    const void *resultCount = args.valuePointer();
     AddDatabasePath(params, database);
     AddSafeTextField(params, query);
-    AddIntegerField(params, value32);
-    AddIntegerField(params, value16);
-    AddPointedValue(params, found);
+    AddIntegerField(params, options);
+    AddIntegerField(params, limit);
+    AddPointedValue(params, resultCount);
     AddDatabaseUser(params, database);
     return TRUE;
 }
@@ -44,27 +44,27 @@ BOOL getParamFTSearch(CEventParams &params, EMRECORD *record) {
 // A view in another database names that database's path; a zero handle an empty one.
 BOOL getParamNIFOpenCollection(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
-    DatabasePath view;
-    if (!LookUpOptionalSecondPath(args.databaseHandle(), view)) return FALSE;
-    const DWORD value32 = args.value32();
-    const WORD value16 = args.value16();
+    DatabasePath viewDatabase;
+    if (!LookUpOptionalSecondPath(args.databaseHandle(), viewDatabase)) return FALSE;
+    const NOTEID viewNoteId = args.value32();
+    const WORD openFlags = args.value16();
     AddDatabasePath(params, database);
-    AddSecondDatabasePath(params, view);
-    AddIntegerField(params, value32);
-    AddIntegerField(params, value16);
+    AddSecondDatabasePath(params, viewDatabase);
+    AddNoteId(params, viewNoteId);
+    AddIntegerField(params, openFlags);
     AddDatabaseUser(params, database);
     return TRUE;
 }
 
 BOOL getParamAgentOpen(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
-    const DWORD value = args.value32();
+    const NOTEID agentNoteId = args.value32();
     AddDatabasePath(params, database);
-    AddIntegerField(params, value);
+    AddNoteId(params, agentNoteId);
     AddDatabaseUser(params, database);
     return TRUE;
 }
@@ -79,7 +79,7 @@ BOOL getParamAdminProcessRequest(CEventParams &params, EMRECORD *record) {
     const NOTEID requestId = NoteId(hRequest);
     const NOTEID responseId = NoteId(hResponse);
     if (hDb == 0 || requestId == 0 || responseId == 0) return FALSE;
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabaseAsGiven(hDb, database)) return FALSE;
     AddDatabasePath(params, database);
     AddNoteId(params, requestId);

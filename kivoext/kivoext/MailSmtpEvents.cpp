@@ -2,8 +2,8 @@
 // session. A mail is reported by its sender and recipient lists; the SMTP stages mostly by
 // the host's values and texts as they come, every text as safe text.
 #include "ArgumentReader.h"
-#include "DatabaseLookup.h"
 #include "EventFields.h"
+#include "HostLookups.h"
 #include "ParamExtractor.h"
 
 BOOL getParamMailSendNote(CEventParams &params, EMRECORD *record) {
@@ -23,67 +23,67 @@ BOOL getParamMailSendNote(CEventParams &params, EMRECORD *record) {
 
 BOOL getParamRouterJournalMessage(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
-    const DWORD value = args.value32();
+    const DWORD argument2 = args.value32();
     AddDatabasePath(params, database);
-    AddIntegerField(params, value);
+    AddIntegerField(params, argument2);
     AddDatabaseUser(params, database);
     return TRUE;
 }
 
 BOOL getParamSMTPConnect(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    const DWORD session = args.value32();
-    const char *second = args.text();
-    const char *third = args.text();
-    const DWORD fourth = args.value32();
-    const char *fifth = args.text();
-    const DWORD sixth = args.value32();
-    AddIntegerField(params, session);
-    AddSafeTextField(params, second);
-    AddSafeTextField(params, third);
-    AddIntegerField(params, fourth);
-    AddSafeTextField(params, fifth);
-    AddIntegerField(params, sixth);
+    const DWORD argument1 = args.value32();
+    const char *argument2 = args.text();
+    const char *argument3 = args.text();
+    const DWORD argument4 = args.value32();
+    const char *argument5 = args.text();
+    const DWORD argument6 = args.value32();
+    AddIntegerField(params, argument1);
+    AddSafeTextField(params, argument2);
+    AddSafeTextField(params, argument3);
+    AddIntegerField(params, argument4);
+    AddSafeTextField(params, argument5);
+    AddIntegerField(params, argument6);
     return TRUE;
 }
 
 BOOL getParamSMTPCommand(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    const DWORD session = args.value32();
-    const char *second = args.text();
-    const DWORD third = args.value32();
-    const char *fourth = args.text();
-    const DWORD fifth = args.value32();
-    AddIntegerField(params, session);
-    AddSafeTextField(params, second);
-    AddIntegerField(params, third);
-    AddSafeTextField(params, fourth);
-    AddIntegerField(params, fifth);
+    const DWORD argument1 = args.value32();
+    const char *argument2 = args.text();
+    const DWORD argument3 = args.value32();
+    const char *argument4 = args.text();
+    const DWORD argument5 = args.value32();
+    AddIntegerField(params, argument1);
+    AddSafeTextField(params, argument2);
+    AddIntegerField(params, argument3);
+    AddSafeTextField(params, argument4);
+    AddIntegerField(params, argument5);
     return TRUE;
 }
 
-// The session value comes first, before the path of the message's database.
+// The first argument's value comes first, before the path of the message's database.
 BOOL getParamSMTPMessageAccept(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    const DWORD session = args.value32();
-    NoteLookup note;
+    const DWORD argument1 = args.value32();
+    LookedUpNote note;
     if (!LookUpNote(args.noteHandle(), note)) return FALSE;
-    const char *text = args.text();
-    const DWORD value = args.value32();
-    AddIntegerField(params, session);
+    const char *argument3 = args.text();
+    const DWORD argument4 = args.value32();
+    AddIntegerField(params, argument1);
     AddDatabasePath(params, note.database);
     AddNoteId(params, note.noteId);
-    AddSafeTextField(params, text);
-    AddIntegerField(params, value);
+    AddSafeTextField(params, argument3);
+    AddIntegerField(params, argument4);
     AddDatabaseUser(params, note.database);
     return TRUE;
 }
 
 BOOL getParamSMTPDisconnect(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    const DWORD session = args.value32();
-    AddIntegerField(params, session);
+    const DWORD argument1 = args.value32();
+    AddIntegerField(params, argument1);
     return TRUE;
 }

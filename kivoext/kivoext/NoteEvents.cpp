@@ -1,23 +1,24 @@
 // Events on one note: opens, closes, updates, deletions, copies, conflicts and folder
 // additions. Each is reported with a database's path first and its user last: the first
 // argument's, or, where the first argument is a note, the note's database's.
+#include "ArgumentLookups.h"
 #include "ArgumentReader.h"
-#include "DatabaseLookup.h"
 #include "EventFields.h"
+#include "HostLookups.h"
 #include "ParamExtractor.h"
 
 namespace {
 
-// Events 5 and 8: the database, a 32-bit and a 16-bit value.
+// Events 5 and 8: the database, the note's ID and the open or update flags.
 BOOL SendNoteOfDatabase(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
-    const DWORD value32 = args.value32();
-    const WORD value16 = args.value16();
+    const NOTEID noteId = args.value32();
+    const WORD flags = args.value16();
     AddDatabasePath(params, database);
-    AddIntegerField(params, value32);
-    AddIntegerField(params, value16);
+    AddNoteId(params, noteId);
+    AddIntegerField(params, flags);
     AddDatabaseUser(params, database);
     return TRUE;
 }
@@ -34,28 +35,28 @@ BOOL getParamNSFNoteDelete(CEventParams &params, EMRECORD *record) {
 
 BOOL getParamNSFNoteOpenByUNID(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
     const void *unid = args.unidPointer();
-    const WORD value = args.value16();
+    const WORD openFlags = args.value16();
     AddDatabasePath(params, database);
     AddUnidWords(params, unid);
-    AddIntegerField(params, value);
+    AddIntegerField(params, openFlags);
     AddDatabaseUser(params, database);
     return TRUE;
 }
 
 BOOL getParamNSFNoteOpenExtended(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
-    const DWORD first = args.value32();
-    const DWORD second = args.value32();
-    const DWORD third = args.value32();
+    const NOTEID noteId = args.value32();
+    const DWORD openFlags = args.value32();
+    const DWORD options = args.value32();
     AddDatabasePath(params, database);
-    AddIntegerField(params, first);
-    AddIntegerField(params, second);
-    AddIntegerField(params, third);
+    AddNoteId(params, noteId);
+    AddIntegerField(params, openFlags);
+    AddIntegerField(params, options);
     AddDatabaseUser(params, database);
     return TRUE;
 }
@@ -67,7 +68,7 @@ BOOL getParamNSFNoteClose(CEventParams &params, EMRECORD *record) {
     const DBHANDLE hDb = NoteDatabase(hNote);
     const NOTEID noteId = NoteId(hNote);
     if (hDb == 0 || noteId == 0) return FALSE;
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabaseAsGiven(hDb, database)) return FALSE;
     AddDatabasePath(params, database);
     AddNoteId(params, noteId);
@@ -82,19 +83,19 @@ BOOL getParamNSFNoteUpdate(CEventParams &params, EMRECORD *record) {
     if (hNote == 0) return FALSE;
     const DBHANDLE hDb = NoteDatabase(hNote);
     const NOTEID noteId = NoteId(hNote);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(hDb, database)) return FALSE;
-    const WORD flags = args.value16();
+    const WORD updateFlags = args.value16();
     AddDatabasePath(params, database);
     AddNoteId(params, noteId);
-    AddIntegerField(params, flags);
+    AddIntegerField(params, updateFlags);
     AddDatabaseUser(params, database);
     return TRUE;
 }
 
 BOOL getParamNSFConflictHandler(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
     const NOTEHANDLE hNote = args.noteHandle();
     if (hNote == 0) return FALSE;
@@ -107,16 +108,16 @@ BOOL getParamNSFConflictHandler(CEventParams &params, EMRECORD *record) {
 
 BOOL getParamNSFDbCopyNote(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
     args.skip();
     args.skip();
-    const DWORD value = args.value32();
-    DatabasePath second;
-    if (!LookUpSecondPath(args.databaseHandle(), second)) return FALSE;
+    const NOTEID noteId = args.value32();
+    DatabasePath secondDatabase;
+    if (!LookUpSecondPath(args.databaseHandle(), secondDatabase)) return FALSE;
     AddDatabasePath(params, database);
-    AddIntegerField(params, value);
-    AddSecondDatabasePath(params, second);
+    AddNoteId(params, noteId);
+    AddSecondDatabasePath(params, secondDatabase);
     AddDatabaseUser(params, database);
     return TRUE;
 }
@@ -124,7 +125,7 @@ BOOL getParamNSFDbCopyNote(CEventParams &params, EMRECORD *record) {
 // The note's database goes to the lookups as the host gives it, without a test of its own.
 BOOL getParamNSFNoteCopy(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    NoteLookup note;
+    LookedUpNote note;
     if (!LookUpNote(args.noteHandle(), note)) return FALSE;
     AddDatabasePath(params, note.database);
     AddNoteId(params, note.noteId);
@@ -134,18 +135,18 @@ BOOL getParamNSFNoteCopy(CEventParams &params, EMRECORD *record) {
 
 BOOL getParamNSFAddToFolder(CEventParams &params, EMRECORD *record) {
     ArgumentReader args(record);
-    DatabaseLookup database;
+    LookedUpDatabase database;
     DatabasePath folder;
     if (!LookUpDatabaseAndSecondPath(args, database, folder)) return FALSE;
-    const DWORD third = args.value32();
-    const DWORD fourth = args.value32();
+    const NOTEID folderNoteId = args.value32();
+    const DWORD argument4 = args.value32();
     args.skip();
-    const DWORD sixth = args.value32();
+    const DWORD argument6 = args.value32();
     AddDatabasePath(params, database);
     AddSecondDatabasePath(params, folder);
-    AddIntegerField(params, third);
-    AddIntegerField(params, fourth);
-    AddIntegerField(params, sixth);
+    AddNoteId(params, folderNoteId);
+    AddIntegerField(params, argument4);
+    AddIntegerField(params, argument6);
     AddDatabaseUser(params, database);
     return TRUE;
 }

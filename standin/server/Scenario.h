@@ -125,6 +125,7 @@ struct EventArgument {
         Pointer,    // the address of `words` (UNID, pair, four values, one value) or null
     };
     Kind kind = Kind::Immediate;
+    const char *written = "";  // the argument's keyword in the scenario (db, int, time...)
     std::vector<DWORD> words;
     HandleRef handle;
     OptionalText text;
@@ -138,6 +139,11 @@ constexpr size_t kEventSlots = 12;
 struct FireEvent {
     WORD eventId = 0;
     STATUS status = 0;
+    // Marked `raw`: the arguments are passed as written, even where they are not the host's
+    // argument list for the event; `hostList` then says what the host passes and where the
+    // line differs.
+    bool raw = false;
+    std::string hostList;
     std::vector<EventArgument> arguments;
 };
 

@@ -24,7 +24,8 @@ public:
         for (;;) {
             while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
             if (pos_ >= line_.size() || line_[pos_] == '#') return tokens;
-            if (line_[pos_] == '"' || line_[pos_] == '\'') {
+            const bool isText = line_[pos_] == '"' || line_[pos_] == '\'';
+            if (isText) {
                 tokens.push_back({Token::Kind::Text, textExpression()});
             } else {
                 size_t start = pos_;
@@ -33,8 +34,15 @@ public:
                     ++pos_;
                 tokens.push_back({Token::Kind::Word, line_.substr(start, pos_ - start)});
             }
-            if (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != '#')
-                throw ScenarioError("missing blank before '" + line_.substr(pos_, 1) + "'");
+            if (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != '#') {
+                std::string problem = "missing blank before '" + line_.substr(pos_, 1) + "'";
+                // Most often a quote left open: the next text's opening quote closed it.
+                if (isText)
+                    problem += ": the text opened at column " + Column(lastQuoteOpen_) +
+                               " ends at the quote at column " + Column(pos_ - 1) +
+                               "; is a closing quote missing?";
+                throw ScenarioError(problem);
+            }
         }
     }
 
@@ -72,18 +80,27 @@ private:
         return count;
     }
 
+    static std::string Column(size_t index) { return std::to_string(index + 1); }
+
+    [[noreturn]] void unclosedQuote() const {
+        throw ScenarioError(std::string("unclosed quote: the text opened with ") +
+                            line_[lastQuoteOpen_] + " at column " + Column(lastQuoteOpen_) +
+                            " runs to the end of the line");
+    }
+
     std::string quoted() {
+        lastQuoteOpen_ = pos_;
         char quote = line_[pos_++];
         std::string text;
         for (;;) {
-            if (pos_ >= line_.size()) throw ScenarioError("unterminated text");
+            if (pos_ >= line_.size()) unclosedQuote();
             char c = line_[pos_++];
             if (c == quote) return text;
             if (c != '\\' || quote == '\'') {
                 text += c;
                 continue;
             }
-            if (pos_ >= line_.size()) throw ScenarioError("unterminated text");
+            if (pos_ >= line_.size()) unclosedQuote();
             char e = line_[pos_++];
             switch (e) {
                 case '\\':
@@ -117,6 +134,7 @@ private:
 
     const std::string &line_;
     size_t pos_ = 0;
+    size_t lastQuoteOpen_ = 0;  // where the latest quoted piece opened
 };
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <map>
 #include <set>
 
+#include "EventArgumentCheck.h"
 #include "HostCallNames.h"
+#include "NearestWord.h"
 #include "ScenarioLexer.h"
 
 namespace scenario {
@@ -59,38 +61,45 @@ public:
 
     Operation parse() {
         std::string op = word("an operation");
-        Operation result = dispatch(op);
+        const OperationKeyword *found = FindOperation(op);
+        if (found == nullptr) throw ScenarioError(Unknown("operation", op, OperationKeywords()));
+        Operation result = (this->*found->parse)();
         if (pos_ < tokens_.size()) throw ScenarioError("unexpected '" + tokens_[pos_].value + "'");
         return result;
     }
 
+    static std::vector<std::string> OperationKeywords();
+
 private:
-    Operation dispatch(const std::string &op) {
-        if (op == "database") return database();
-        if (op == "note") return note();
-        if (op == "textitem") return textItem();
-        if (op == "textlist") return textList();
-        if (op == "itemblock") return itemBlock();
-        if (op == "idtable") return idTable();
-        if (op == "timetext") return timeText();
-        if (op == "queue") return queue();
-        if (op == "deletequeue") return DeleteQueue{queueName()};
-        if (op == "drain") return DrainQueue{queueName()};
-        if (op == "fail") return failCall();
-        if (op == "zerohandle") return ZeroHandleOnOpen{nthOrAlways()};
-        if (op == "dbfail") return databaseFailures();
-        if (op == "clearfaults") return ClearFaults{};
-        if (op == "load") return load();
-        if (op == "mainentry") return CallMainEntry{loadedKind("mainentry")};
-        if (op == "unload") return unload();
-        if (op == "registrations") return ListRegistrations{};
-        if (op == "calls") return callCounts();
-        if (op == "noteopen") return noteHook(false);
-        if (op == "noteupdate") return noteHook(true);
-        if (op == "term") return CallTerm{};
-        if (op == "stampnotes") return CallStampNotes{};
-        if (op == "event") return event();
-        throw ScenarioError("unknown operation '" + op + "'");
+    using Parse = Operation (LineParser::*)();
+    using ParseArgument = EventArgument (LineParser::*)();
+
+    // The operations by their first word, as the add-ins bind event ids to extractors.
+    struct OperationKeyword {
+        const char *keyword;
+        Parse parse;
+    };
+    static const OperationKeyword kOperations[];
+
+    // The event arguments by their keyword.
+    struct EventArgumentKeyword {
+        const char *keyword;
+        ParseArgument parse;
+    };
+    static const EventArgumentKeyword kEventArguments[];
+
+    // Defined after the tables, which are complete only there.
+    static const OperationKeyword *FindOperation(const std::string &keyword);
+    static const EventArgumentKeyword *FindEventArgument(const std::string &keyword);
+    static std::vector<std::string> EventArgumentKeywords();
+
+    // "unknown operation 'evnt' (did you mean 'event'?)"
+    static std::string Unknown(const std::string &what, const std::string &word,
+                               const std::vector<std::string> &known) {
+        std::string problem = "unknown " + what + " '" + word + "'";
+        const std::string nearest = NearestWord(word, known);
+        if (!nearest.empty()) problem += " (did you mean '" + nearest + "'?)";
+        return problem;
     }
 
     // ---- token readers -------------------------------------------------------------
@@ -232,7 +241,12 @@ private:
     StandinCall hostCall() {
         std::string name = word("a host function name");
         StandinCall call = HostCallByName(name);
-        if (call == STANDIN_CALL_COUNT) throw ScenarioError("unknown host function '" + name + "'");
+        if (call == STANDIN_CALL_COUNT) {
+            std::vector<std::string> known;
+            for (int c = 0; c < STANDIN_CALL_COUNT; ++c)
+                known.push_back(HostCallName(static_cast<StandinCall>(c)));
+            throw ScenarioError(Unknown("host function", name, known));
+        }
         return call;
     }
 
@@ -372,6 +386,17 @@ private:
         return l;
     }
 
+    Operation deleteQueue() { return DeleteQueue{queueName()}; }
+    Operation drain() { return DrainQueue{queueName()}; }
+    Operation zeroHandle() { return ZeroHandleOnOpen{nthOrAlways()}; }
+    Operation clearFaults() { return ClearFaults{}; }
+    Operation mainEntry() { return CallMainEntry{loadedKind("mainentry")}; }
+    Operation registrations() { return ListRegistrations{}; }
+    Operation noteOpen() { return noteHook(false); }
+    Operation noteUpdate() { return noteHook(true); }
+    Operation term() { return CallTerm{}; }
+    Operation stampNotes() { return CallStampNotes{}; }
+
     // Only an extension-manager add-in is ever unloaded: the host keeps calling a
     // database hook driver's callbacks until it ends.
     Operation unload() {
@@ -436,21 +461,60 @@ private:
         FireEvent e;
         e.eventId = number16("the event id");
         if (takeKeyword("status")) e.status = number16("the status");
+        e.raw = takeKeyword("raw");
         size_t slots = 0;
+        std::vector<std::string> keywords;
         while (!atEnd()) {
             e.arguments.push_back(eventArgument());
             slots += e.arguments.back().slotCount();
+            keywords.push_back(e.arguments.back().written);
         }
         if (slots > kEventSlots)
             throw ScenarioError("too many event arguments: " + std::to_string(slots) +
                                 " slots, at most " + std::to_string(kEventSlots));
+        // An event the add-ins do not register has no known list: its arguments go as written.
+        const standin::HostArgumentList *list = standin::FindHostArgumentList(e.eventId);
+        const std::string mismatch = list ? ArgumentListMismatch(*list, keywords) : "";
+        if (!mismatch.empty() && !e.raw)
+            throw ScenarioError(mismatch + " (mark the line raw to pass it anyway)");
+        if (e.raw && list) e.hostList = mismatch.empty() ? ArgumentListText(*list) : mismatch;
+        if (e.raw && !list) e.hostList = "no argument list is known for this event";
         return e;
     }
+
+    EventArgument eventArgument() {
+        const std::string keyword = word("an event argument");
+        const EventArgumentKeyword *found = FindEventArgument(keyword);
+        if (found == nullptr)
+            throw ScenarioError(Unknown("event argument", keyword, EventArgumentKeywords()));
+        EventArgument a = (this->*found->parse)();
+        a.written = found->keyword;
+        return a;
+    }
+
+    EventArgument handleArgument(NameKind kind) {
+        EventArgument a;
+        a.kind = EventArgument::Kind::Handle;
+        a.handle = handle(kind);
+        return a;
+    }
+    EventArgument databaseArgument() { return handleArgument(NameKind::Database); }
+    EventArgument noteArgument() { return handleArgument(NameKind::Note); }
+    EventArgument idTableArgument() { return handleArgument(NameKind::IdTable); }
 
     EventArgument immediate(std::vector<DWORD> words) {
         EventArgument a;
         a.kind = EventArgument::Kind::Immediate;
         a.words = std::move(words);
+        return a;
+    }
+    EventArgument intArgument() { return immediate({number(32, "a 32-bit value")}); }
+    EventArgument skipArgument() { return immediate({0}); }
+
+    EventArgument textArgument() {
+        EventArgument a;
+        a.kind = EventArgument::Kind::Text;
+        a.text = optionalText("the text");
         return a;
     }
 
@@ -464,42 +528,23 @@ private:
         for (size_t i = 0; i < count; ++i) a.words.push_back(number(32, what + " (or null)"));
         return a;
     }
+    EventArgument unidArgument() { return pointerTo(4, "four UNID words"); }
+    EventArgument pairArgument() { return pointerTo(2, "two values"); }
+    EventArgument fourArgument() { return pointerTo(4, "four values"); }
+    EventArgument valueArgument() { return pointerTo(1, "a value"); }
 
-    EventArgument eventArgument() {
-        std::string kind = word("an event argument");
-        if (kind == "db" || kind == "note" || kind == "idtable") {
-            EventArgument a;
-            a.kind = EventArgument::Kind::Handle;
-            a.handle = handle(kind == "db"     ? NameKind::Database
-                              : kind == "note" ? NameKind::Note
-                                               : NameKind::IdTable);
-            return a;
+    EventArgument timeArgument() {
+        if (nextIsNumber()) {
+            DWORD first = number(32, "the first TIMEDATE word");
+            return immediate({first, number(32, "the second TIMEDATE word")});
         }
-        if (kind == "int") return immediate({number(32, "a 32-bit value")});
-        if (kind == "skip") return immediate({0});
-        if (kind == "text") {
-            EventArgument a;
-            a.kind = EventArgument::Kind::Text;
-            a.text = optionalText("the text");
-            return a;
-        }
-        if (kind == "unid") return pointerTo(4, "four UNID words");
-        if (kind == "pair") return pointerTo(2, "two values");
-        if (kind == "four") return pointerTo(4, "four values");
-        if (kind == "value") return pointerTo(1, "a value");
-        if (kind == "time") {
-            if (nextIsNumber()) {
-                DWORD first = number(32, "the first TIMEDATE word");
-                return immediate({first, number(32, "the second TIMEDATE word")});
-            }
-            const Declared &t = declaredName(existingName(NameKind::TimeText), NameKind::TimeText);
-            return immediate({t.timeWords[0], t.timeWords[1]});
-        }
-        if (kind == "block") {
-            DWORD pool = number(32, "the pool");
-            return immediate({pool, number(32, "the block")});
-        }
-        throw ScenarioError("unknown event argument '" + kind + "'");
+        const Declared &t = declaredName(existingName(NameKind::TimeText), NameKind::TimeText);
+        return immediate({t.timeWords[0], t.timeWords[1]});
+    }
+
+    EventArgument blockArgument() {
+        DWORD pool = number(32, "the pool");
+        return immediate({pool, number(32, "the block")});
     }
 
     std::vector<Token> tokens_;
@@ -507,7 +552,78 @@ private:
     Declarations &declared_;
 };
 
+const LineParser::OperationKeyword LineParser::kOperations[] = {
+    {"database", &LineParser::database},
+    {"note", &LineParser::note},
+    {"textitem", &LineParser::textItem},
+    {"textlist", &LineParser::textList},
+    {"itemblock", &LineParser::itemBlock},
+    {"idtable", &LineParser::idTable},
+    {"timetext", &LineParser::timeText},
+    {"queue", &LineParser::queue},
+    {"deletequeue", &LineParser::deleteQueue},
+    {"drain", &LineParser::drain},
+    {"fail", &LineParser::failCall},
+    {"zerohandle", &LineParser::zeroHandle},
+    {"dbfail", &LineParser::databaseFailures},
+    {"clearfaults", &LineParser::clearFaults},
+    {"load", &LineParser::load},
+    {"mainentry", &LineParser::mainEntry},
+    {"unload", &LineParser::unload},
+    {"registrations", &LineParser::registrations},
+    {"calls", &LineParser::callCounts},
+    {"noteopen", &LineParser::noteOpen},
+    {"noteupdate", &LineParser::noteUpdate},
+    {"term", &LineParser::term},
+    {"stampnotes", &LineParser::stampNotes},
+    {"event", &LineParser::event},
+};
+
+const LineParser::EventArgumentKeyword LineParser::kEventArguments[] = {
+    {"db", &LineParser::databaseArgument},     {"note", &LineParser::noteArgument},
+    {"idtable", &LineParser::idTableArgument}, {"int", &LineParser::intArgument},
+    {"text", &LineParser::textArgument},       {"unid", &LineParser::unidArgument},
+    {"pair", &LineParser::pairArgument},       {"four", &LineParser::fourArgument},
+    {"value", &LineParser::valueArgument},     {"time", &LineParser::timeArgument},
+    {"block", &LineParser::blockArgument},     {"skip", &LineParser::skipArgument},
+};
+
+template <typename Row, size_t N>
+const Row *FindKeyword(const Row (&rows)[N], const std::string &keyword) {
+    for (const Row &row : rows) {
+        if (keyword == row.keyword) return &row;
+    }
+    return nullptr;
+}
+
+template <typename Row, size_t N>
+std::vector<std::string> Keywords(const Row (&rows)[N]) {
+    std::vector<std::string> keywords;
+    for (const Row &row : rows) keywords.push_back(row.keyword);
+    return keywords;
+}
+
+const LineParser::OperationKeyword *LineParser::FindOperation(const std::string &keyword) {
+    return FindKeyword(kOperations, keyword);
+}
+
+const LineParser::EventArgumentKeyword *LineParser::FindEventArgument(const std::string &keyword) {
+    return FindKeyword(kEventArguments, keyword);
+}
+
+std::vector<std::string> LineParser::OperationKeywords() {
+    return Keywords(kOperations);
+}
+
+std::vector<std::string> LineParser::EventArgumentKeywords() {
+    return Keywords(kEventArguments);
+}
+
 }  // namespace
+
+std::vector<std::string> OperationKeywords() {
+    return LineParser::OperationKeywords();
+}
 
 bool ParseScenario(const std::string &fileName, std::istream &input, Scenario &result,
                    std::string &error) {

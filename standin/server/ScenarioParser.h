@@ -26,6 +26,8 @@
 //                                            line, with one it fills until `drain`
 //   deletequeue QUEUE                        the queue is gone
 //   drain QUEUE                              the reader takes every waiting message
+//   A scenario with neither `queue MQ$KIVO` nor `deletequeue MQ$KIVO` gets a note at its
+//   first event or note hook call: no message can reach the Kivo task.
 //
 // Faults
 //   fail CALL nth N32|always status N16      the nth call from now on (or every call) of a
@@ -53,9 +55,9 @@
 //   (db and id default to the note's declaration; for a raw note handle, to 0)
 //
 // Extension Manager events, fired after the operation
-//   event EID [status N16] ARG...     EID is N16; ARG, in the host's order, one of
+//   event EID [status N16] [raw] ARG...   EID is N16; ARG, in the host's order, one of
 //     db DB | note NOTE | idtable TABLE   a handle (one slot)
-//     int N32                             a 16- or 32-bit value (one slot)
+//     int N32                             a 16- or 32-bit value, or a flag (one slot)
 //     text TEXT|null                      a text (one slot)
 //     unid N32 N32 N32 N32 | unid null    the address of a UNID (one slot)
 //     pair N32 N32 | pair null            the address of two 32-bit values
@@ -64,7 +66,11 @@
 //     time NAME | time N32 N32            a TIMEDATE: its two words (two slots)
 //     block N32 N32                       an item block id: pool, then block (two slots)
 //     skip                                a position the event does not use (one slot, 0)
-//   at most 12 slots.
+//   The arguments must be the host's argument list for the event, position by position
+//   (standin/host/HostArgumentLists.cpp; `server --help` lists them): a missing, surplus or
+//   wrong argument is an error. `raw` passes them as written instead, at most 12 slots, to
+//   show what an add-in does with arguments a host would never pass; the output says so.
+//   An event id no add-in of ours registers has no list: its arguments go as written.
 //
 // CALL is a host function name: EMCreateRecursionID, EMRegister, EMDeregister, MQOpen,
 // MQPut, MQClose, NSFDbPathGet, NSFDbUserNameGet, NSFNoteGetInfo, NSFItemGetTextListEntries,
@@ -75,6 +81,7 @@
 
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "Scenario.h"
 
@@ -84,6 +91,9 @@ namespace scenario {
 // "FILE:LINE: problem"; nothing of the scenario has run by then.
 bool ParseScenario(const std::string &fileName, std::istream &input, Scenario &result,
                    std::string &error);
+
+// The first words of the operations, in the order of the reference above.
+std::vector<std::string> OperationKeywords();
 
 }  // namespace scenario
 

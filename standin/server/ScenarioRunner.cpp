@@ -56,6 +56,13 @@ ScenarioRunner::ScenarioRunner(std::string addinDirectory, FILE *out, FILE *err)
 int ScenarioRunner::run(const Scenario &scenario) {
     StandinReset();
     for (const Line &line : scenario.lines) {
+        if (!line.operation) continue;
+        const DeclareQueue *created = std::get_if<DeclareQueue>(&*line.operation);
+        const DeleteQueue *deleted = std::get_if<DeleteQueue>(&*line.operation);
+        if ((created && created->queue == kKivoQueue) || (deleted && deleted->queue == kKivoQueue))
+            kivoQueueNamed_ = true;
+    }
+    for (const Line &line : scenario.lines) {
         if (!line.operation) {
             fprintf(out_, "%s\n", line.text.c_str());
             continue;
@@ -127,6 +134,12 @@ void ScenarioRunner::checkOpenQueueHandles() {
     DWORD open = StandinOpenQueueHandles();
     if (open != openQueueHandles_) fprintf(out_, "  queue handles left open: %u\n", open);
     openQueueHandles_ = open;
+}
+
+void ScenarioRunner::noteMissingKivoQueue(Results &results) {
+    if (kivoQueueNamed_ || missingQueueNoted_) return;
+    results.push_back(std::string("note: no queue ") + kKivoQueue + ": messages are dropped");
+    missingQueueNoted_ = true;
 }
 
 DWORD ScenarioRunner::resolve(const HandleRef &ref) const {
@@ -362,6 +375,7 @@ void ScenarioRunner::callHookMember(int memberIndex, const char *role,
 }
 
 bool ScenarioRunner::execute(const NoteHookCall &op, Results &results) {
+    noteMissingKivoQueue(results);
     DBHANDLE db = resolve(op.db);
     NOTEHANDLE note = resolve(op.note);
     if (!op.update) {
@@ -396,6 +410,8 @@ bool ScenarioRunner::execute(const CallStampNotes &, Results &results) {
 // ---- Extension Manager events ------------------------------------------------------
 
 bool ScenarioRunner::execute(const FireEvent &op, Results &results) {
+    noteMissingKivoQueue(results);
+    if (op.raw) results.push_back("raw arguments: " + op.hostList);
     EventCall call(op, [this](const HandleRef &ref) { return resolve(ref); });
     DWORD called = 0;
     STATUS status = call.fire(&called);

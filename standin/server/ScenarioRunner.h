@@ -60,6 +60,10 @@ private:
     void callHookMember(int memberIndex, const char *role, const std::function<STATUS()> &call,
                         Results &results);
 
+    // The first event or note hook call of a scenario that never creates the Kivo queue
+    // gets a note: nothing it causes can arrive, which otherwise reads like a refusal.
+    void noteMissingKivoQueue(Results &results);
+
     DWORD resolve(const scenario::HandleRef &ref) const;
     void printJournal();
     void printDecoded(const char *message, size_t length);
@@ -76,6 +80,8 @@ private:
     DWORD openQueueHandles_ = 0;
     std::vector<char> journalBuffer_;
     bool decodeKivoMessages_ = false;
+    bool kivoQueueNamed_ = false;  // a `queue` or `deletequeue` line names it
+    bool missingQueueNoted_ = false;
 };
 
 #endif

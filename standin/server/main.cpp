@@ -2,6 +2,7 @@
 // against the stand-in host, printing what the console and the queues received.
 //
 //   server [--addin-dir DIR] [--decode] SCENARIO
+//   server --help
 //
 // With --decode every message put on "MQ$KIVO" is followed by its fields, decoded by the
 // message contract (contract/).
@@ -10,12 +11,16 @@
 // add-ins, which tell their process by the program's invocation name.
 // Exit status: 0 when the scenario ran, 1 when an add-in could not be loaded, 2 for a
 // scenario or usage error (nothing has run then).
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
-#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "EventArgumentCheck.h"
+#include "HostArgumentLists.h"
 #include "NativeLibrary.h"
 #include "ScenarioParser.h"
 #include "ScenarioRunner.h"
@@ -23,10 +28,78 @@
 namespace {
 
 constexpr int kExitScenarioError = 2;
+constexpr size_t kHelpWidth = 80;
 
-int Usage(const char *program) {
-    fprintf(stderr, "usage: %s [--addin-dir DIR] [--decode] SCENARIO\n", program);
+void PrintUsage(FILE *out, const char *program) {
+    fprintf(out, "usage: %s [--addin-dir DIR] [--decode] SCENARIO\n", program);
+}
+
+int UsageError(const char *program) {
+    PrintUsage(stderr, program);
+    fprintf(stderr, "(%s --help tells more)\n", program);
     return kExitScenarioError;
+}
+
+int Help(const char *program) {
+    PrintUsage(stdout, program);
+    printf(
+        "\n"
+        "Loads add-ins as the server does and runs SCENARIO against the stand-in host,\n"
+        "printing each scenario line as \"> line\" and under it the console lines, queue\n"
+        "messages and results it caused.\n"
+        "\n"
+        "  --addin-dir DIR  load add-ins from DIR (default: this program's folder)\n"
+        "  --decode         show the fields of each message put on MQ$KIVO\n"
+        "  --help           this text\n"
+        "\n"
+        "Exit status: 0 the scenario ran; 1 an add-in could not be loaded; 2 a mistake in\n"
+        "the scenario or the command line (nothing has run then).\n"
+        "\n"
+        "Scenario operations, one per line (# starts a comment):\n");
+    std::string line;
+    for (const std::string &keyword : scenario::OperationKeywords()) {
+        if (line.size() + 1 + keyword.size() > kHelpWidth) {
+            printf("%s\n", line.c_str());
+            line.clear();
+        }
+        line += " " + keyword;
+    }
+    printf(
+        "%s\n"
+        "The language is described in examples/README.md, in full at the top of\n"
+        "standin/server/ScenarioParser.h.\n"
+        "\n"
+        "Event arguments, as the host passes them (\"event EID raw ...\" passes others):\n",
+        line.c_str());
+    for (const standin::HostArgumentList &list : standin::kHostArgumentLists)
+        printf("  %s\n", scenario::ArgumentListText(list).c_str());
+    return 0;
+}
+
+// The whole file, or false with the reason in `error`.
+bool ReadScenario(const char *path, std::string &text, std::string &error) {
+    struct stat status;
+    if (stat(path, &status) != 0) {
+        error = std::string("cannot open the scenario: ") + strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        error = "is a directory, not a scenario";
+        return false;
+    }
+    FILE *file = fopen(path, "rb");
+    if (file == nullptr) {
+        error = std::string("cannot open the scenario: ") + strerror(errno);
+        return false;
+    }
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    const bool failed = ferror(file) != 0;
+    const int readError = errno;
+    fclose(file);
+    if (failed) error = std::string("cannot read the scenario: ") + strerror(readError);
+    return !failed;
 }
 
 }  // namespace
@@ -38,26 +111,28 @@ int main(int argc, char **argv) {
     bool decodeMessages = false;
     const char *scenarioPath = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--addin-dir") == 0 && i + 1 < argc) {
+        if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
+            return Help(argv[0]);
+        } else if (strcmp(argv[i], "--addin-dir") == 0 && i + 1 < argc) {
             addinDirectory = argv[++i];
         } else if (strcmp(argv[i], "--decode") == 0) {
             decodeMessages = true;
         } else if (argv[i][0] == '-' || scenarioPath) {
-            return Usage(argv[0]);
+            return UsageError(argv[0]);
         } else {
             scenarioPath = argv[i];
         }
     }
-    if (!scenarioPath) return Usage(argv[0]);
+    if (!scenarioPath) return UsageError(argv[0]);
     if (addinDirectory.empty()) addinDirectory = ProgramDirectory(argv[0]);
 
-    std::ifstream input(scenarioPath, std::ios::binary);
-    if (!input) {
-        fprintf(stderr, "%s: cannot open the scenario\n", scenarioPath);
+    std::string text, error;
+    if (!ReadScenario(scenarioPath, text, error)) {
+        fprintf(stderr, "%s: %s\n", scenarioPath, error.c_str());
         return kExitScenarioError;
     }
+    std::istringstream input(text);
     scenario::Scenario parsed;
-    std::string error;
     if (!scenario::ParseScenario(scenarioPath, input, parsed, error)) {
         fprintf(stderr, "%s\n", error.c_str());
         return kExitScenarioError;

@@ -20,8 +20,9 @@ protected:
     void TearDown() override;
 
     STATUS mainEntryPoint() {
-        return mainEntryPoint_(reinterpret_cast<dbhookvec *>(StandinHookVector()));
+        return mainEntryPoint(reinterpret_cast<dbhookvec *>(StandinHookVector()));
     }
+    STATUS mainEntryPoint(dbhookvec *vector) { return mainEntryPoint_(vector); }
     // MainEntryPoint in a process that is neither a main process nor the Kivo task,
     // expecting the callbacks installed and nothing on the console.
     void install();

@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // The names are looked for anywhere in the process name, and the
                       // two tests are independent: a greeting, then nothing installed.
                       LoadCase{"xnserver.exe", {kLoaded}, true},
-                      LoadCase{"server.exe-nkivo", {kLoaded, kInKivoTask}, false}));
+                      LoadCase{"server.exe-nkivo", {kLoaded, kInKivoTask}, false},
+                      // A name that merely ends in kivo (nxkivo.exe) is not the Kivo task.
+                      LoadCase{"xkivo", {}, true}, LoadCase{"server.exe-xkivo", {kLoaded}, true}));
 
 // No once-only guard: every call identifies the process again and writes the members again.
 TEST_F(LoadTest, EveryCallRepeatsTheWholeLoad) {
@@ -65,6 +67,20 @@ TEST_F(LoadTest, EveryCallRepeatsTheWholeLoad) {
     EXPECT_EQ(mainEntryPoint(), NOERROR);
     EXPECT_EQ(TakeHostJournal().console, (std::vector<std::string>{kLoaded, kLoaded}));
     ExpectVector(library_, true);
+}
+
+// A host that hands over no vector gets 0 back and nothing written, in every kind of process.
+TEST_F(LoadTest, NoVectorIsNoInstallation) {
+    for (const char *name : {"dbhooktest", "server"}) {
+        SCOPED_TRACE(name);
+        ProgramNamedAs program(name);
+        EXPECT_EQ(mainEntryPoint(nullptr), NOERROR);
+        HostJournal journal = TakeHostJournal();
+        EXPECT_EQ(journal.console, std::string(name) == "server" ? std::vector<std::string>{kLoaded}
+                                                                 : std::vector<std::string>{});
+        EXPECT_TRUE(journal.messages.empty());
+        ExpectVector(library_, false);
+    }
 }
 
 TEST_F(DbHookTest, TheOtherCallbacksDoNothing) {

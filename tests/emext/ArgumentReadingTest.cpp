@@ -9,9 +9,9 @@
 
 #include "AllocationControl.h"
 #include "ArgumentReader.h"
-#include "DatabaseLookup.h"
 #include "EventFields.h"
 #include "EventRecord.h"
+#include "HostLookups.h"
 #include "NoHostMisuse.h"
 #include "standin.h"
 
@@ -98,12 +98,12 @@ TEST_F(ArgumentReadingTest, DatabaseLookupsTestHandlesAndStatuses) {
     const DBHANDLE noPath = StandinAddDatabase("b.nsf", "CN=B");
     StandinSetDatabaseFailures(noPath, 0x0301, 0);
 
-    DatabaseLookup found;
+    LookedUpDatabase found;
     ASSERT_TRUE(LookUpDatabase(db, found));
     EXPECT_STREQ(found.path, "apps\\orders.nsf");
     EXPECT_STREQ(found.user, "CN=Admin/O=Org");
 
-    DatabaseLookup other;
+    LookedUpDatabase other;
     EXPECT_FALSE(LookUpDatabase(0, other));
     EXPECT_EQ(StandinCallCount(STANDIN_CALL_NSFDbPathGet), 1u);  // a zero handle asks nothing
     EXPECT_FALSE(LookUpDatabaseAsGiven(0, other));               // this one passes it on

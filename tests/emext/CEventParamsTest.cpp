@@ -189,6 +189,53 @@ TEST(CEventParamsTest, GrowsPastItsOwnStorageToAtLeastTwiceTheBlock) {
     EXPECT_EQ(Text(params), "[[event:2]];" + text + "**" + text + "**" + text);
 }
 
+// A text exactly as long as the storage it is in allows (its terminator in the storage's last
+// byte) stays there; one byte more moves it to a larger block. Both edges: the builder's own
+// storage, and a heap block it has grown to.
+TEST(CEventParamsTest, TextThatExactlyFillsItsStorageKeepsItsTerminatorInside) {
+    const std::string header = "[[event:2]];";
+    for (const bool onTheHeap : {false, true}) {
+        for (const int pastFull : {-1, 0, 1}) {
+            SCOPED_TRACE(std::string(onTheHeap ? "heap block" : "own storage") + ", " +
+                         std::to_string(pastFull) + " byte(s) past full");
+            CEventParams params(2);
+            std::string expected = header;
+            if (onTheHeap) {
+                const std::string first(CEventParams::kInlineCapacity, 'g');
+                params.addStringParam(first.c_str(), false);
+                expected += first;
+            }
+            const size_t storage = params.getCapacity();
+            if (onTheHeap) {
+                ASSERT_GT(storage, CEventParams::kInlineCapacity);
+            } else {
+                ASSERT_EQ(storage, CEventParams::kInlineCapacity);
+            }
+            // A list continuation adds "**" before its text, a first field nothing.
+            const size_t joinLength = onTheHeap ? 2 : 0;
+            const size_t fullLength = storage - 1;  // the terminator takes the last byte
+            const std::string piece(fullLength + pastFull - expected.size() - joinLength, 'x');
+            AllocationCounter allocations;
+            params.addStringParam(piece.c_str(), onTheHeap);
+            expected += (onTheHeap ? "**" : "") + piece;
+
+            ASSERT_FALSE(params.hasFailed());
+            EXPECT_EQ(params.getLength(), fullLength + pastFull);
+            EXPECT_LT(params.getLength(), params.getCapacity());
+            if (pastFull <= 0) {
+                EXPECT_EQ(params.getCapacity(), storage);
+                EXPECT_EQ(allocations.count(), 0u);
+            } else {
+                EXPECT_GT(params.getCapacity(), storage);
+                EXPECT_EQ(allocations.count(), 1u);
+            }
+            const char *text = params.close();
+            EXPECT_EQ(std::string(text), expected);
+            EXPECT_EQ(text[params.getLength()], '\0');
+        }
+    }
+}
+
 // A message that fits the builder's own storage needs no memory: no failed allocation can
 // cost it a piece.
 TEST(CEventParamsTest, MessageInItsOwnStorageNeedsNoMemory) {

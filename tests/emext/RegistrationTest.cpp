@@ -117,6 +117,10 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProcessIdentificationTest,
                                            ProcessCase{"lnotes", kGreeting, 51},
                                            ProcessCase{"kivo", kInKivo, 0},
                                            ProcessCase{"KIVO", kInKivo, 0},
-                                           ProcessCase{"router", {}, 51}, ProcessCase{"", {}, 51}));
+                                           ProcessCase{"router", {}, 51}, ProcessCase{"", {}, 51},
+                                           // Names that merely end in kivo (nxkivo.exe) are
+                                           // not the Kivo task.
+                                           ProcessCase{"xkivo", {}, 51},
+                                           ProcessCase{"server.exe-xkivo", kGreeting, 51}));
 
 }  // namespace

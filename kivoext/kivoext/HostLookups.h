@@ -2,12 +2,11 @@
 // database's canonical path and user name, a note's database and note ID, the IDs of an ID
 // table, the text of a time, the name of an item and a mail's sender. Results live in
 // storage local to the caller.
-#ifndef KIVO_KIVOEXT_DATABASELOOKUP_H
-#define KIVO_KIVOEXT_DATABASELOOKUP_H
+#ifndef KIVO_KIVOEXT_HOSTLOOKUPS_H
+#define KIVO_KIVOEXT_HOSTLOOKUPS_H
 
 #include <stddef.h>
 
-#include "ArgumentReader.h"
 #include "IntList.h"
 #include "notesapi.h"
 
@@ -21,7 +20,7 @@ constexpr WORD kItemNameLength = 32;
 constexpr WORD kSenderSize = 259;
 
 // A database reported with its path and its user.
-struct DatabaseLookup {
+struct LookedUpDatabase {
     char path[kDatabasePathSize];
     char user[kDatabaseUserSize];
 };
@@ -32,8 +31,8 @@ struct DatabasePath {
 };
 
 // A note reported by its database's path and user, and its note ID.
-struct NoteLookup {
-    DatabaseLookup database;
+struct LookedUpNote {
+    LookedUpDatabase database;
     NOTEID noteId;
 };
 
@@ -50,24 +49,20 @@ struct Sender {
 };
 
 // False for a zero handle or when the path or the user cannot be had.
-bool LookUpDatabase(DBHANDLE hDb, DatabaseLookup &database);
+bool LookUpDatabase(DBHANDLE hDb, LookedUpDatabase &database);
 // The same without the test for zero, for a note's database passed on as the host gave it.
-bool LookUpDatabaseAsGiven(DBHANDLE hDb, DatabaseLookup &database);
+bool LookUpDatabaseAsGiven(DBHANDLE hDb, LookedUpDatabase &database);
 // False for a zero handle or when the path cannot be had.
 bool LookUpSecondPath(DBHANDLE hDb, DatabasePath &database);
 // A zero handle gives the empty path; otherwise as LookUpSecondPath.
 bool LookUpOptionalSecondPath(DBHANDLE hDb, DatabasePath &database);
-// Reads a database handle and looks it up, then, only if that succeeded, reads the next
-// argument as a second database handle and looks up its path.
-bool LookUpDatabaseAndSecondPath(ArgumentReader &args, DatabaseLookup &database,
-                                 DatabasePath &second);
 
 // The note's database handle and its note ID; 0 when the host fills in nothing.
 DBHANDLE NoteDatabase(NOTEHANDLE hNote);
 NOTEID NoteId(NOTEHANDLE hNote);
 // For a non-zero note handle: its database, looked up as the host gives it, then its ID,
 // which is not tested.
-bool LookUpNote(NOTEHANDLE hNote, NoteLookup &note);
+bool LookUpNote(NOTEHANDLE hNote, LookedUpNote &note);
 
 // The IDs of an ID table in scan order, in a list sized once from the count the host
 // reports: an entry the scan does not reach stays 0 and IDs past the count are dropped.
@@ -82,9 +77,6 @@ bool LookUpTimeText(const TIMEDATE &time, TimeText &text);
 // The name of the item at the block id, as the host reports it, cut to its first 32 bytes;
 // empty when the host names none. Never fails.
 void LookUpItemName(NOTEHANDLE hNote, BLOCKID item, ItemName &name);
-// Reads a note handle and looks the note up, then, only if that succeeded, reads the item
-// block id that follows and looks up the item's name in that note.
-bool LookUpNoteAndItemName(ArgumentReader &args, NoteLookup &note, ItemName &item);
 
 // The text of the note's item "From"; false when the note has no such item.
 bool LookUpSender(NOTEHANDLE hNote, Sender &sender);

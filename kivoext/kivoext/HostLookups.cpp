@@ -2,11 +2,11 @@
 // to the host with its size (the path call takes none: the host writes at most
 // MAXPATH_CANONICAL characters), and every text is ended inside its buffer whatever the
 // host reports.
-#include "DatabaseLookup.h"
+#include "HostLookups.h"
 
 #include <string.h>
 
-#include "QueueDelivery.h"
+#include "MessageLimit.h"
 
 static_assert(kDatabasePathSize > MAXPATH_CANONICAL, "a canonical path and its terminator fit");
 static_assert(kDatabaseUserSize <= 0xFFFF, "the user buffer size is passed as a WORD");
@@ -38,11 +38,11 @@ DWORD NoteInfo(NOTEHANDLE hNote, WORD member) {
 
 }  // namespace
 
-bool LookUpDatabaseAsGiven(DBHANDLE hDb, DatabaseLookup &database) {
+bool LookUpDatabaseAsGiven(DBHANDLE hDb, LookedUpDatabase &database) {
     return LookUpPath(hDb, database.path) && LookUpUser(hDb, database.user);
 }
 
-bool LookUpDatabase(DBHANDLE hDb, DatabaseLookup &database) {
+bool LookUpDatabase(DBHANDLE hDb, LookedUpDatabase &database) {
     return hDb != 0 && LookUpDatabaseAsGiven(hDb, database);
 }
 
@@ -58,12 +58,6 @@ bool LookUpOptionalSecondPath(DBHANDLE hDb, DatabasePath &database) {
     return LookUpPath(hDb, database.path);
 }
 
-bool LookUpDatabaseAndSecondPath(ArgumentReader &args, DatabaseLookup &database,
-                                 DatabasePath &second) {
-    if (!LookUpDatabase(args.databaseHandle(), database)) return false;
-    return LookUpSecondPath(args.databaseHandle(), second);
-}
-
 DBHANDLE NoteDatabase(NOTEHANDLE hNote) {
     return NoteInfo(hNote, NOTE_INFO_DB);
 }
@@ -72,7 +66,7 @@ NOTEID NoteId(NOTEHANDLE hNote) {
     return NoteInfo(hNote, NOTE_INFO_ID);
 }
 
-bool LookUpNote(NOTEHANDLE hNote, NoteLookup &note) {
+bool LookUpNote(NOTEHANDLE hNote, LookedUpNote &note) {
     if (hNote == 0 || !LookUpDatabaseAsGiven(NoteDatabase(hNote), note.database)) return false;
     note.noteId = NoteId(hNote);
     return true;
@@ -112,13 +106,6 @@ void LookUpItemName(NOTEHANDLE hNote, BLOCKID item, ItemName &name) {
                  nullptr);
     if (length > kItemNameLength) length = kItemNameLength;
     name.text[length] = '\0';
-}
-
-bool LookUpNoteAndItemName(ArgumentReader &args, NoteLookup &note, ItemName &item) {
-    const NOTEHANDLE hNote = args.noteHandle();
-    if (!LookUpNote(hNote, note)) return false;
-    LookUpItemName(hNote, args.itemBlockId(), item);
-    return true;
 }
 
 bool LookUpSender(NOTEHANDLE hNote, Sender &sender) {
