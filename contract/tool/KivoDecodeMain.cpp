@@ -28,6 +28,16 @@ using contract::Options;
 // Output is gathered and written a large block at a time.
 constexpr size_t kFlushSize = 1 << 16;
 
+// A record far longer than any message (a capture of NUL-separated messages read without
+// -z, say), which is not kept in memory to be decoded.
+contract::DecodeResult Overlong() {
+    contract::DecodeResult result;
+    result.error = contract::DecodeErrorKind::TooLong;
+    result.problem = "over " + std::to_string(contract::RecordReader::kLongestRecord) +
+                     " bytes, far longer than any message";
+    return result;
+}
+
 class Decoder {
 public:
     explicit Decoder(const Options &options) : options_(options) {}
@@ -44,9 +54,11 @@ public:
         bool allDecoded = true;
         contract::RecordReader reader(input, options_.separator, [this] { flush(); });
         std::string_view record;
-        for (long number = 1; reader.next(record); ++number) {
-            if (record.empty()) continue;
-            const contract::DecodeResult result = contract::DecodeMessage(record);
+        bool overlong = false;
+        for (long number = 1; reader.next(record, overlong); ++number) {
+            if (record.empty() && !overlong) continue;
+            const contract::DecodeResult result =
+                overlong ? Overlong() : contract::DecodeMessage(record);
             allDecoded = result.ok && allDecoded;
             if (result.ok || options_.jsonErrors) {
                 if (options_.text)

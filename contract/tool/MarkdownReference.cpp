@@ -25,8 +25,8 @@ table gives the machine-readable contract, [`messages.json`](messages.json)
 sample messages with what each decodes to, [`sample-messages.txt`](sample-messages.txt)
 (`kivo-decode --samples`).
 
-This is version @CONTRACT_VERSION@ of the contract. Its version is its own, apart from the
-add-ins' version: it is raised whenever the form of a message changes.
+This is version @CONTRACT_VERSION@ of the contract, a version of its own apart from the
+add-ins': it is raised whenever the form of a message changes.
 
 ## The header
 

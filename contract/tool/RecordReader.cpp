@@ -38,7 +38,8 @@ RecordReader::RecordReader(FILE *file, char separator, std::function<void()> bef
       beforeRead_(std::move(beforeRead)),
       buffer_(kBlockSize) {}
 
-bool RecordReader::next(std::string_view &record) {
+bool RecordReader::next(std::string_view &record, bool &overlong) {
+    overlong = false;
     size_t searched = start_;
     for (;;) {
         const char *found = static_cast<const char *>(
@@ -46,15 +47,22 @@ bool RecordReader::next(std::string_view &record) {
         if (found) {
             size_t length = static_cast<size_t>(found - (buffer_.data() + start_));
             if (separator_ == '\n' && length > 0 && buffer_[start_ + length - 1] == '\r') --length;
-            record = std::string_view(buffer_.data() + start_, length);
+            record =
+                overlong ? std::string_view() : std::string_view(buffer_.data() + start_, length);
             start_ = static_cast<size_t>(found - buffer_.data()) + 1;
             return true;
         }
         if (atEnd_) {
-            if (start_ == end_ || readError_) return false;
-            record = std::string_view(buffer_.data() + start_, end_ - start_);
+            if ((start_ == end_ && !overlong) || readError_) return false;
+            record = overlong ? std::string_view()
+                              : std::string_view(buffer_.data() + start_, end_ - start_);
             start_ = end_;
             return true;
+        }
+        if (end_ - start_ > kLongestRecord) {
+            // Not a message: what is left of it is read past, not kept.
+            overlong = true;
+            start_ = end_;
         }
         const size_t unread = end_ - start_;
         fill();

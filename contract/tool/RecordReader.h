@@ -14,6 +14,8 @@ namespace contract {
 
 class RecordReader {
 public:
+    static constexpr size_t kLongestRecord = 1 << 20;
+
     // `separator` is '\n' for lines or '\0'. `beforeRead` runs before each read of the
     // file, which may wait for input (a pipe from a live capture): the caller's moment to
     // pass on what it made of the records so far.
@@ -21,8 +23,9 @@ public:
 
     // The next record without its separator, valid until the next call; false at the end
     // of the input or when reading failed (readError() tells). The last record need not
-    // end with a separator.
-    bool next(std::string_view &record);
+    // end with a separator. A record over kLongestRecord bytes, far longer than any
+    // message, is passed over without being kept: `overlong` is set and `record` is empty.
+    bool next(std::string_view &record, bool &overlong);
 
     // The errno of a failed read, or 0.
     int readError() const { return readError_; }
