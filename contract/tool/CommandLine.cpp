@@ -80,7 +80,8 @@ Decodes messages of the queue "MQ$KIVO" into their named fields: one message per
 each FILE, or of standard input when no FILE is given or for "-". Each message becomes one
 JSON object on a line of its own, which carries "line" (its line in its input) and, when
 several files are read, "file". Empty lines are skipped, and a CR before a line's LF is
-removed.
+removed; a line of more than 1 MiB, far longer than any message, is refused as too long
+without being kept.
 
 Options:
   --text          one "name: value" line per field under a title, instead of JSON; a

@@ -137,7 +137,8 @@ read:
     $ echo '[[event:24]];apps\orders.nsf,1234:1238:2010,CN=Admin/O=Org' | build/linux/bin/kivo-decode
     {"line":1,"event":24,"operation":"NSFDbDeleteNotes","fields":{"path":"apps\\orders.nsf","noteIds":[1234,1238,2010],"user":"CN=Admin/O=Org"}}
 
-Empty lines are skipped, and a CR before a line's LF is removed (captures made on Windows).
+Empty lines are skipped, and a CR before a line's LF is removed (captures made on Windows);
+a line of more than 1 MiB is refused as too long without being kept in memory.
 A message that does not decode is reported on standard error as `FILE:LINE: error: problem`;
 with `--errors=json` it becomes an object in the same output instead,
 `{"line":29,"error":"ambiguous","problem":"…"}`, so that every message has exactly one
