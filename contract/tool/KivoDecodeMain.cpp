@@ -135,6 +135,12 @@ int Decode(const Options &options) {
             allRead = false;
         }
     }
+    decoder.flush();
+    if (ferror(stdout)) {
+        // A full disk, say: the output is not whole, which must not pass for success.
+        fprintf(stderr, "kivo-decode: the output could not be written: %s\n", strerror(errno));
+        return contract::kExitTrouble;
+    }
     if (!allRead) return contract::kExitTrouble;
     return allDecoded ? 0 : contract::kExitRefused;
 }
