@@ -4,8 +4,9 @@
 # the exports named in the list file (one name a line, in ordinal order). On Linux it needs
 # only libnotes.so and libc.so.6 at run time, carries no run path and binds its own
 # functions to itself; on Windows it is n<name>.dll, exports by name with the list's
-# ordinals, and imports only nNOTES.dll (by name), KERNEL32.dll and msvcrt.dll. It carries the project's version (version.cmake); the
-# description is what a DLL's properties show for it.
+# ordinals, and imports only nNOTES.dll (by name), KERNEL32.dll and msvcrt.dll. It carries
+# the project's version (version.cmake), the description is what a DLL's properties show
+# for it, and it is stripped, its debug information in <file>.debug (debuginfo.cmake).
 function(kivo_add_addin target)
   cmake_parse_arguments(A "" "OUTPUT_NAME;DESCRIPTION;EXPORTS" "SOURCES;LIBS" ${ARGN})
   add_library(${target} SHARED ${A_SOURCES})
@@ -17,6 +18,7 @@ function(kivo_add_addin target)
     VISIBILITY_INLINES_HIDDEN ON
     SKIP_BUILD_RPATH ON
     INSTALL_RPATH "")
+  kivo_split_debug_file(${target})
   file(STRINGS ${A_EXPORTS} names REGEX "^[A-Za-z_]")
   if(WIN32)
     # The Windows server loads "n" + the base name + ".dll".

@@ -3,6 +3,7 @@
 #include "AddinExport.h"
 #include "CEventParams.h"
 #include "EventDelivery.h"
+#include "HostLayout.h"
 #include "ParamExtractor.h"
 #include "notesapi.h"
 

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "HostLayout.h"
 #include "NoteEventReport.h"
 
 #if defined(_WIN32)

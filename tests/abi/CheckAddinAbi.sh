@@ -2,6 +2,9 @@
 # Checks a built Linux add-in as a server's loader sees it: exactly the exports of its list,
 # only libnotes.so and libc.so.6 needed, no run path, host functions bound without symbol
 # versions, nothing from glibc newer than GLIBC_2.17, and its own exports bound to itself.
+# And hardened: bound at load (BIND_NOW) with its relocations then read-only (GNU_RELRO), a
+# stack that is not executable, the stack protector's import, and the C library's formatting
+# calls in their fortified form.
 # Usage: CheckAddinAbi.sh <add-in .so> <export list> <host function list>
 set -u
 export LC_ALL=C
@@ -30,6 +33,7 @@ glibc_version_ok() {
 
 [[ -f $library ]] || { echo "FAIL: no file $library"; exit 1; }
 dynamic=$(readelf -d -W "$library") || { echo "FAIL: readelf cannot read $library"; exit 1; }
+segments=$(readelf -l -W "$library")
 symbols=$(readelf --dyn-syms -W "$library")
 versions=$(readelf -V -W "$library")
 
@@ -85,6 +89,19 @@ done < <(sed -n 's/.*File: \([^ ]*\).*/\1/p' <<<"$versions")
 while read -r version; do
     glibc_version_ok "$version" || fail "needs version $version"
 done < <(sed -n '/Version needs/,$ s/.*Name: \([^ ]*\).*/\1/p' <<<"$versions")
+
+# Hardening. With _FORTIFY_SOURCE=2 every call of a formatting function goes to its __*_chk
+# form, whatever the compiler knows of its buffer; a plain one means a unit built without it.
+grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dynamic" || fail "not bound at load (no BIND_NOW)"
+grep -Eq '^ *GNU_RELRO ' <<<"$segments" || fail "no read-only relocations (no GNU_RELRO)"
+stack=$(awk '$1 == "GNU_STACK" { print $7 }' <<<"$segments")
+[[ -n $stack && $stack != *E* ]] || fail "executable stack (GNU_STACK ${stack:-missing})"
+imported=$(awk '$2 == "UND" { sub(/@.*/, "", $3); print $3 }' <<<"$rows" | sort -u)
+grep -qx __stack_chk_fail <<<"$imported" || fail "no stack protector (no import of __stack_chk_fail)"
+readonly always_fortified="asprintf dprintf fprintf printf snprintf sprintf syslog vasprintf vdprintf vfprintf vprintf vsnprintf vsprintf vsyslog"
+for name in $always_fortified; do
+    grep -qx "$name" <<<"$imported" && fail "calls $name unfortified (built without _FORTIFY_SOURCE=2, no __${name}_chk)"
+done
 
 if ((failures > 0)); then exit 1; fi
 echo "ok: $(basename "$library")"

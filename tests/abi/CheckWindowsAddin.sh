@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks a built Windows add-in as a server's loader sees it: exactly the exports of its
 # list, by name, at the ordinals 1, 2, ... in the list's order; imports from nNOTES.dll,
-# KERNEL32.dll and msvcrt.dll only; from nNOTES.dll only host functions, each by name.
+# KERNEL32.dll and msvcrt.dll only; from nNOTES.dll only host functions, each by name; and
+# the loader's protections: a relocatable image with high-entropy addresses and data
+# execution prevention (DYNAMIC_BASE, HIGH_ENTROPY_VA, NX_COMPAT).
 # Usage: CheckWindowsAddin.sh <add-in .dll> <export list> <host function list>
 # OBJDUMP names mingw-w64's objdump (default x86_64-w64-mingw32-objdump).
 set -u
@@ -70,6 +72,12 @@ while read -r dll hint name; do
         fail "imports $name from nNOTES.dll, which is not a host function"
     fi
 done <<<"$imports"
+
+# objdump lists each flag of DllCharacteristics on a line of its own under it.
+characteristics=$(awk '/^DllCharacteristics/ { on = 1; next } on && /^\t\t/ { print $1; next } { on = 0 }' <<<"$headers")
+for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+    grep -qx "$flag" <<<"$characteristics" || fail "DllCharacteristics lack $flag"
+done
 
 if ((failures > 0)); then exit 1; fi
 echo "ok: $(basename "$library")"

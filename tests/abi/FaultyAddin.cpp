@@ -1,7 +1,10 @@
 // A library with every fault the add-in check must find: a C++ runtime dependency, an
-// export beyond its list, a run path, a glibc symbol newer than the servers have, and the
-// address of its own export taken through the dynamic symbol table.
+// export beyond its list, a run path, a glibc symbol newer than the servers have, the
+// address of its own export taken through the dynamic symbol table, and none of the
+// hardening (built without the stack protector or fortified calls, linked lazily, without
+// read-only relocations and with an executable stack).
 #include <pthread.h>
+#include <stdio.h>
 
 namespace {
 void *Run(void *) {
@@ -14,11 +17,13 @@ extern "C" int MainEntryPoint(int status) {
     return 0;
 }
 
-extern "C" int Helper() {
+extern "C" int Helper(const char *text) {
     // Linked without -Bsymbolic-functions, this is a GLOB_DAT relocation against the name.
     int (*volatile entry)(int) = MainEntryPoint;
     if (entry(0) != 0) return 1;
+    char line[64];
+    snprintf(line, sizeof line, "%s", text);  // a plain snprintf without _FORTIFY_SOURCE
     pthread_t thread;
-    if (pthread_create(&thread, nullptr, Run, nullptr) != 0) return 1;
+    if (pthread_create(&thread, nullptr, Run, line) != 0) return 1;
     return pthread_join(thread, nullptr);
 }

@@ -1,7 +1,8 @@
 // A DLL with every fault the Windows add-in check must find: exports at other ordinals
 // than its list gives and one beyond the list, an import from a DLL other than nNOTES.dll,
-// KERNEL32.dll and msvcrt.dll, a host function imported by ordinal, and a name imported
-// from nNOTES.dll that is not a host function.
+// KERNEL32.dll and msvcrt.dll, a host function imported by ordinal, a name imported from
+// nNOTES.dll that is not a host function, and (as it is linked) none of the loader's
+// protections.
 #include <windows.h>
 
 // Declared as the faulty import library has them; the real types do not matter here.

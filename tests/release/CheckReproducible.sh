@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Builds the add-ins a second time, in another folder, and checks that they and the archive
-# CPack makes of them are, byte for byte, those of this build. The second archive is made
-# in another time zone and with another umask, which must not matter either.
-# Usage: CheckReproducible.sh <cmake> <cpack> <second build folder> <this build's archive>
-#            [--addin <target> <this build's file>]... -- <configure arguments>...
+# Builds the add-ins a second time, in another folder, and checks that they, their debug
+# files and the archives CPack makes of them are, byte for byte, those of this build. The
+# second archives are made in another time zone and with another umask, which must not
+# matter either.
+# Usage: CheckReproducible.sh <cmake> <cpack> <second build folder> <this build's archives folder>
+#            [--addin <this build's add-in>]... -- <configure arguments>...
 set -u
 export LC_ALL=C
 
-cmake=$1 cpack=$2 tree=$3 archive=$4
+cmake=$1 cpack=$2 tree=$3 archives=$4
 shift 4
-targets=() files=()
-while (($# >= 3)) && [[ $1 == --addin ]]; do
-    targets+=("$2")
-    files+=("$3")
-    shift 3
+files=()
+while (($# >= 2)) && [[ $1 == --addin ]]; do
+    files+=("$2")
+    [[ -f $2.debug ]] && files+=("$2.debug")
+    shift 2
 done
 [[ ${1:-} == -- ]] || { echo "usage: see the top of $0"; exit 2; }
 shift
@@ -25,11 +26,13 @@ fail() {
 }
 
 checksum() { sha256sum <"$1" | cut -d' ' -f1; }
+archives_in() { (cd "$1" && find . -maxdepth 1 -type f \( -name '*.tar.gz' -o -name '*.zip' \) | sed 's|^\./||' | sort); }
 
 rm -rf "$tree"
 mkdir -p "$tree"
 log=$tree.log
-if ! { "$cmake" "$@" -B "$tree" && "$cmake" --build "$tree" --target "${targets[@]}"; } >"$log" 2>&1; then
+# All of it, as every archive's component may need something of its own built.
+if ! { "$cmake" "$@" -B "$tree" && "$cmake" --build "$tree"; } >"$log" 2>&1; then
     cat "$log"
     echo "FAIL: the second build failed"
     exit 1
@@ -46,7 +49,11 @@ if ! (umask 027 && TZ=Pacific/Kiritimati "$cpack" --config "$tree/CPackConfig.cm
     echo "FAIL: cpack failed in $tree"
     exit 1
 fi
-cmp "$archive" "$tree/package/$(basename "$archive")" || fail "$(basename "$archive") differs from the one made in $tree"
+made_here=$(archives_in "$archives") made_there=$(archives_in "$tree/package")
+[[ $made_here == "$made_there" ]] || fail "archives [ $(tr '\n' ' ' <<<"$made_here")] here, [ $(tr '\n' ' ' <<<"$made_there")] from $tree"
+for archive in $made_here; do
+    cmp "$archives/$archive" "$tree/package/$archive" || fail "$archive differs from the one made in $tree"
+done
 
 if ((failures > 0)); then exit 1; fi
-echo "ok: ${files[*]##*/} and $(basename "$archive") are the same from $tree"
+echo "ok: ${files[*]##*/} and $(tr '\n' ' ' <<<"$made_here")are the same from $tree"

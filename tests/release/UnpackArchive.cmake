@@ -1,7 +1,8 @@
-# cmake -P script: makes this build's release archive with CPack, in a folder of its own,
-# and unpacks it as an administrator would, into WORK/unpacked, for the archive tests.
-#   -DCPACK=... -DCONFIG=<CPackConfig.cmake> -DARCHIVE=<file name> -DWORK=<folder>
-foreach(required CPACK CONFIG ARCHIVE WORK)
+# cmake -P script: makes this build's release archives with CPack, in a folder of their own,
+# and unpacks each as an administrator would, into WORK/unpacked/<archive>, for the archive
+# tests.
+#   -DCPACK=... -DCONFIG=<CPackConfig.cmake> -DARCHIVES=<file name>[,...] -DWORK=<folder>
+foreach(required CPACK CONFIG ARCHIVES WORK)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "UnpackArchive.cmake needs -D${required}=...")
   endif()
@@ -13,8 +14,11 @@ execute_process(COMMAND ${CPACK} --config ${CONFIG} -B ${WORK}/package
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cpack failed:\n${output}")
 endif()
-if(NOT EXISTS ${WORK}/package/${ARCHIVE})
-  file(GLOB made LIST_DIRECTORIES false RELATIVE ${WORK}/package ${WORK}/package/*)
-  message(FATAL_ERROR "cpack made [${made}], not ${ARCHIVE}:\n${output}")
-endif()
-file(ARCHIVE_EXTRACT INPUT ${WORK}/package/${ARCHIVE} DESTINATION ${WORK}/unpacked)
+string(REPLACE "," ";" archives "${ARCHIVES}")
+foreach(archive IN LISTS archives)
+  if(NOT EXISTS ${WORK}/package/${archive})
+    file(GLOB made LIST_DIRECTORIES false RELATIVE ${WORK}/package ${WORK}/package/*)
+    message(FATAL_ERROR "cpack made [${made}], not ${archive}:\n${output}")
+  endif()
+  file(ARCHIVE_EXTRACT INPUT ${WORK}/package/${archive} DESTINATION ${WORK}/unpacked/${archive})
+endforeach()

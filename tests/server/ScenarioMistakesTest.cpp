@@ -39,8 +39,8 @@ ServerRun RunServer(const std::string &name, const std::string &arguments) {
     return run;
 }
 
+// The folder may not exist yet: the tests run in any order, several at once.
 void WriteScenario(const std::string &name, const std::string &text) {
-    // The folder may not be there yet: this test can be the first of a fresh build to run.
     mkdir(KIVO_WORK_DIR, 0755);
     std::ofstream(std::string(KIVO_WORK_DIR) + "/" + name, std::ios::binary) << text;
 }
