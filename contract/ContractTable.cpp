@@ -11,10 +11,13 @@ using K = FieldKind;
 const FieldDefinition kPath{"path", K::Text, "canonical path of the database"};
 const FieldDefinition kUser{"user", K::Text, "user name of the database"};
 const FieldDefinition kSecondPath{"secondPath", K::Text, "canonical path of the second database"};
-const FieldDefinition kNoteId{"noteId", K::Int32, "ID of the note"};
+const FieldDefinition kNoteId{"noteId", K::NoteId, "ID of the note"};
 
 FieldDefinition Int(const char *name, const char *meaning) {
     return {name, K::Int32, meaning};
+}
+FieldDefinition Note(const char *name, const char *meaning) {
+    return {name, K::NoteId, meaning};
 }
 FieldDefinition Word(const char *name, const char *meaning) {
     return {name, K::Uint16, meaning};
@@ -72,7 +75,7 @@ MessageContract AclCopy(unsigned id, const char *operation) {
 MessageContract NoteLock(unsigned id, const char *operation) {
     return Event(
         id, operation,
-        {kPath, Int("noteId", "ID of the note (argument 2)"), Int("flags", "argument 3"), kUser},
+        {kPath, Note("noteId", "ID of the note (argument 2)"), Int("flags", "argument 3"), kUser},
         {kDbZero, kLookupFails},
         ("[[event:" + std::to_string(id) + "]];apps\\orders.nsf,2310,1,CN=Admin/O=Org").c_str());
 }
@@ -105,7 +108,7 @@ std::vector<MessageContract> BuildContracts() {
         Event(4, "NSFDbDelete", {{"path", K::Text, "path of the database, as given"}},
               {"the path text is null"}, "[[event:4]];apps\\old.nsf"),
         Event(5, "NSFNoteOpen",
-              {kPath, Int("noteId", "ID of the note (argument 2)"),
+              {kPath, Note("noteId", "ID of the note (argument 2)"),
                Word("openFlags", "open flags (argument 3)"), kUser},
               {kDbZero, kLookupFails}, "[[event:5]];apps\\orders.nsf,2310,0,CN=Admin/O=Org"),
         Event(6, "NSFNoteClose", {kPath, kNoteId, kUser},
@@ -113,7 +116,7 @@ std::vector<MessageContract> BuildContracts() {
               "[[event:6]];apps\\orders.nsf,2310,CN=Admin/O=Org"),
         DatabaseOnly(7, "NSFNoteCreate", "[[event:7]];apps\\orders.nsf,CN=Admin/O=Org"),
         Event(8, "NSFNoteDelete",
-              {kPath, Int("noteId", "ID of the note (argument 2)"),
+              {kPath, Note("noteId", "ID of the note (argument 2)"),
                Word("updateFlags", "update flags (argument 3)"), kUser},
               {kDbZero, kLookupFails}, "[[event:8]];apps\\orders.nsf,2310,0,CN=Admin/O=Org"),
         Event(10, "NSFNoteOpenByUNID",
@@ -152,7 +155,7 @@ std::vector<MessageContract> BuildContracts() {
               {kPath,
                {"secondPath", K::Text,
                 "canonical path of the second database; empty when there is none"},
-               Int("viewNoteId", "note ID of the view (argument 3)"),
+               Note("viewNoteId", "note ID of the view (argument 3)"),
                Word("openFlags", "open flags (argument 4)"),
                kUser},
               {kDbZero, kLookupFails,
@@ -168,14 +171,14 @@ std::vector<MessageContract> BuildContracts() {
                Word("options", "open options (argument 2)")},
               never, "[[event:63]];apps\\orders.nsf,0"),
         Event(64, "NSFNoteOpenExtended",
-              {kPath, Int("noteId", "ID of the note (argument 2)"),
+              {kPath, Note("noteId", "ID of the note (argument 2)"),
                Int("openFlags", "open flags (argument 3)"), Int("options", "argument 4"), kUser},
               {kDbZero, kLookupFails}, "[[event:64]];apps\\orders.nsf,2310,0,0,CN=Admin/O=Org"),
         Event(69, "TerminateNSF", {}, never, "[[event:69]];"),
         Event(70, "NSFNoteDecrypt", {kPath, kNoteId, Word("decryptFlags", "argument 2"), kUser},
               {kNoteZero, kNoteLookupFails}, "[[event:70]];apps\\orders.nsf,2310,0,CN=Admin/O=Org"),
         Event(75, "NSFConflictHandler",
-              {kPath, {"noteId", K::Int32, "ID of the note of argument 2"}, kUser},
+              {kPath, {"noteId", K::NoteId, "ID of the note of argument 2"}, kUser},
               {kDbZero, kLookupFails, "the note handle (argument 2) is 0"},
               "[[event:75]];apps\\orders.nsf,2310,CN=Admin/O=Org"),
         Event(83, "MailSendNote",
@@ -190,14 +193,14 @@ std::vector<MessageContract> BuildContracts() {
         Compact(121, "NSFDbCompactExtended"),
         Event(124, "AdminProcessRequest",
               {{"path", K::Text, "canonical path of the first note's database"},
-               {"noteId", K::Int32, "ID of the first note"},
-               {"secondNoteId", K::Int32, "ID of the second note"},
+               {"noteId", K::NoteId, "ID of the first note"},
+               {"secondNoteId", K::NoteId, "ID of the second note"},
                {"user", K::Text, "user name of the first note's database"}},
               {"the first note's database is 0", "either note's ID is 0", kLookupFails},
               "[[event:124]];admin4.nsf,2310,2314,CN=Admin/O=Org"),
         Event(127, "NSFDbCopyNote",
               {kPath,
-               Int("noteId", "ID of the note (argument 4)"),
+               Note("noteId", "ID of the note (argument 4)"),
                {"secondPath", K::Text, "canonical path of the database copied to (argument 5)"},
                kUser},
               {kDbZero, kLookupFails, "the second database handle (argument 5) is 0",
@@ -249,10 +252,10 @@ std::vector<MessageContract> BuildContracts() {
         DatabaseOnly(144, "FTDeleteIndex", "[[event:144]];apps\\orders.nsf,CN=Admin/O=Org"),
         NoteUpdate(164),
         Event(170, "AgentOpen",
-              {kPath, Int("agentNoteId", "note ID of the agent (argument 2)"), kUser},
+              {kPath, Note("agentNoteId", "note ID of the agent (argument 2)"), kUser},
               {kDbZero, kLookupFails}, "[[event:170]];apps\\orders.nsf,2334,CN=Admin/O=Org"),
         Event(209, "NSFAddToFolder",
-              {kPath, kSecondPath, Int("folderNoteId", "note ID of the folder (argument 3)"),
+              {kPath, kSecondPath, Note("folderNoteId", "note ID of the folder (argument 3)"),
                Int("argument4", "argument 4"), Int("argument6", "argument 6"), kUser},
               {kDbZero, kLookupFails, "the second database handle (argument 2) is 0",
                kSecondLookupFails},
@@ -272,7 +275,7 @@ std::vector<MessageContract> BuildContracts() {
         Event(226, "SMTPMessageAccept",
               {Int("argument1", "argument 1"),
                {"path", K::Text, "canonical path of the note's database"},
-               {"noteId", K::Int32, "ID of the note (argument 2)"},
+               {"noteId", K::NoteId, "ID of the note (argument 2)"},
                Safe("argument3", "text of argument 3"),
                Int("argument4", "argument 4"),
                {"user", K::Text, "user name of the note's database"}},
@@ -281,7 +284,7 @@ std::vector<MessageContract> BuildContracts() {
         Event(227, "SMTPDisconnect", {Int("argument1", "argument 1")}, never, "[[event:227]];17"),
         Event(244, "MediaRecovery",
               {kPath,
-               {"noteId", K::Int32, "ID of the note of argument 2"},
+               {"noteId", K::NoteId, "ID of the note of argument 2"},
                Int("argument3", "argument 3"),
                Int("argument4", "argument 4"),
                Int("argument5", "argument 5"),
@@ -318,9 +321,19 @@ const std::vector<MessageContract> &AllContracts() {
 }
 
 const MessageContract *FindContract(Header header, unsigned code) {
-    for (const MessageContract &contract : AllContracts())
-        if (contract.header == header && contract.code == code) return &contract;
-    return nullptr;
+    // The contracts of each header by code, looked up for every message.
+    using ByCode = std::vector<const MessageContract *>;
+    static const std::pair<ByCode, ByCode> index = [] {
+        std::pair<ByCode, ByCode> byCode;
+        for (const MessageContract &contract : AllContracts()) {
+            ByCode &codes = contract.header == Header::Event ? byCode.first : byCode.second;
+            if (codes.size() <= contract.code) codes.resize(contract.code + 1);
+            codes[contract.code] = &contract;
+        }
+        return byCode;
+    }();
+    const ByCode &codes = header == Header::Event ? index.first : index.second;
+    return code < codes.size() ? codes[code] : nullptr;
 }
 
 }  // namespace contract

@@ -2,6 +2,7 @@
 #include "FieldParsing.h"
 
 #include <stdint.h>
+#include <stdio.h>
 
 namespace contract {
 
@@ -45,7 +46,15 @@ bool ParseHex(std::string_view text, int64_t maxValue, int64_t &value) {
     return true;
 }
 
-bool ParseIdList(std::string_view text, std::vector<int32_t> &ids) {
+// A note ID as the add-ins write it, "%d" of the 32-bit ID, read back as the ID.
+bool ParseNoteId(std::string_view text, int64_t &value) {
+    int64_t written = 0;
+    if (!ParseInt32(text, written)) return false;
+    value = static_cast<uint32_t>(written);
+    return true;
+}
+
+bool ParseIdList(std::string_view text, std::vector<uint32_t> &ids) {
     ids.clear();
     if (text.empty()) return true;
     size_t start = 0;
@@ -54,8 +63,8 @@ bool ParseIdList(std::string_view text, std::vector<int32_t> &ids) {
         const std::string_view piece = text.substr(
             start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
         int64_t id = 0;
-        if (!ParseInt32(piece, id)) return false;
-        ids.push_back(static_cast<int32_t>(id));
+        if (!ParseNoteId(piece, id)) return false;
+        ids.push_back(static_cast<uint32_t>(id));
         if (colon == std::string_view::npos) return true;
         start = colon + 1;
     }
@@ -105,7 +114,7 @@ bool ParseUint16(std::string_view text, int64_t &value) {
     return true;
 }
 
-bool ParseField(FieldKind kind, std::string_view text, FieldValue &value, std::string &problem) {
+bool ParseField(FieldKind kind, std::string_view text, FieldValue &value) {
     bool parsed = true;
     switch (kind) {
         case FieldKind::Int32:
@@ -113,6 +122,9 @@ bool ParseField(FieldKind kind, std::string_view text, FieldValue &value, std::s
             break;
         case FieldKind::Uint16:
             parsed = ParseUint16(text, value.number);
+            break;
+        case FieldKind::NoteId:
+            parsed = ParseNoteId(text, value.number);
             break;
         case FieldKind::Hex32:
             parsed = ParseHex(text, UINT32_MAX, value.number);
@@ -132,11 +144,20 @@ bool ParseField(FieldKind kind, std::string_view text, FieldValue &value, std::s
             break;
         case FieldKind::Text:
         case FieldKind::SafeText:
-            value.text = std::string(text);
+            value.text.assign(text.data(), text.size());
             break;
     }
-    if (!parsed) problem = Quoted(text) + " is not a valid " + std::string(KindName(kind));
     return parsed;
+}
+
+std::string LowerHex(int64_t value) {
+    char text[24];
+    snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string MisfitProblem(FieldKind kind, std::string_view text) {
+    return Quoted(text) + " is not a valid " + KindName(kind);
 }
 
 }  // namespace contract

@@ -2,6 +2,8 @@
 // comma-separated pieces that fits the event's fields.
 #include "MessageDecoder.h"
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -20,21 +22,47 @@ DecodeResult Failure(DecodeErrorKind kind, std::string problem) {
     return result;
 }
 
-// Reads "[[event:ID]];" or "[[dbhookevent:CODE]];" and leaves the rest in `body`.
-bool ReadHeader(std::string_view bytes, Header &header, unsigned &code, std::string_view &body) {
+// The header of a message: which one, its code, and the text after it.
+struct HeaderRead {
+    Header header = Header::Event;
+    std::string_view digits;  // the id or code as written
+    std::string_view body;
+};
+
+// Reads "[[event:ID]];" or "[[dbhookevent:CODE]];": a prefix, decimal digits without a
+// sign or a leading zero, and "]];".
+bool ReadHeader(std::string_view bytes, HeaderRead &read) {
     for (Header candidate : {Header::Event, Header::HookEvent}) {
         const std::string_view prefix = HeaderPrefix(candidate);
         if (bytes.substr(0, prefix.size()) != prefix) continue;
         const size_t end = bytes.find(kHeaderEnd, prefix.size());
         if (end == std::string_view::npos) return false;
-        int64_t value = 0;
-        if (!ParseUint16(bytes.substr(prefix.size(), end - prefix.size()), value)) return false;
-        header = candidate;
-        code = static_cast<unsigned>(value);
-        body = bytes.substr(end + sizeof kHeaderEnd - 1);
+        const std::string_view digits = bytes.substr(prefix.size(), end - prefix.size());
+        if (digits.empty() || (digits[0] == '0' && digits.size() > 1)) return false;
+        for (char c : digits)
+            if (c < '0' || c > '9') return false;
+        read.header = candidate;
+        read.digits = digits;
+        read.body = bytes.substr(end + sizeof kHeaderEnd - 1);
         return true;
     }
     return false;
+}
+
+// The value of the header's digits, or -1 when it is over 65535.
+long CodeOf(std::string_view digits) {
+    if (digits.size() > 5) return -1;
+    long value = 0;
+    for (char c : digits) value = value * 10 + (c - '0');
+    return value > static_cast<long>(kMaxEventId) ? -1 : value;
+}
+
+size_t CountCommas(std::string_view body) {
+    size_t count = 0;
+    for (const char *at = body.data(), *end = at + body.size();
+         (at = static_cast<const char *>(memchr(at, ',', static_cast<size_t>(end - at)))); ++at)
+        ++count;
+    return count;
 }
 
 std::vector<std::string_view> SplitAtCommas(std::string_view body) {
@@ -84,8 +112,7 @@ public:
                     ways_[f][p] = later;
                 } else {
                     FieldValue ignored;
-                    std::string problem;
-                    fits_[f][p] = ParseField(fields[f].kind, pieces[p], ignored, problem);
+                    fits_[f][p] = ParseField(fields[f].kind, pieces[p], ignored);
                     ways_[f][p] = fits_[f][p] ? ways_[f + 1][p + 1] : 0;
                 }
             }
@@ -170,9 +197,9 @@ std::string FirstMisfit(const MessageContract &contract,
             extraPlaced = true;
         }
         FieldValue ignored;
-        std::string problem;
-        if (taken == 1 && !ParseField(field.kind, pieces[p], ignored, problem))
-            return Describe(contract) + ", field " + field.name + ": " + problem;
+        if (taken == 1 && !ParseField(field.kind, pieces[p], ignored))
+            return Describe(contract) + ", field " + field.name + ": " +
+                   MisfitProblem(field.kind, pieces[p]);
         p += taken;
     }
     return Describe(contract) + ": no reading of the fields fits";
@@ -190,10 +217,29 @@ DecodeResult DecodeFields(const MessageContract &contract, std::string_view body
         return result;
     }
 
+    result.message.fields.reserve(fields.size());
+    if (CountCommas(body) + 1 == fields.size()) {
+        // No comma inside a text: the one possible reading gives each field its own piece.
+        size_t start = 0;
+        for (size_t f = 0; f < fields.size(); ++f) {
+            const size_t comma = f + 1 < fields.size() ? body.find(',', start) : body.size();
+            const std::string_view piece = body.substr(start, comma - start);
+            DecodedField &field = result.message.fields.emplace_back();
+            field.definition = &fields[f];
+            if (!ParseField(fields[f].kind, piece, field.value))
+                return Failure(DecodeErrorKind::BadValue, Describe(contract) + ", field " +
+                                                              fields[f].name + ": " +
+                                                              MisfitProblem(fields[f].kind, piece));
+            start = comma + 1;
+        }
+        result.ok = true;
+        return result;
+    }
+
     const std::vector<std::string_view> pieces = SplitAtCommas(body);
     size_t texts = 0;
     for (const FieldDefinition &field : fields) texts += IsFreeText(field.kind) ? 1 : 0;
-    if (pieces.size() < fields.size() || (pieces.size() > fields.size() && texts == 0))
+    if (pieces.size() < fields.size() || texts == 0)
         return Failure(DecodeErrorKind::WrongFieldCount,
                        Describe(contract) + " has " + Plural(fields.size(), "field") +
                            ", the message " + Plural(pieces.size(), "comma-separated piece"));
@@ -214,8 +260,7 @@ DecodeResult DecodeFields(const MessageContract &contract, std::string_view body
         const std::string_view &last = pieces[starts[f + 1] - 1];
         const std::string_view text(first, static_cast<size_t>(last.data() + last.size() - first));
         DecodedField field{&fields[f], {}};
-        std::string problem;
-        ParseField(fields[f].kind, text, field.value, problem);
+        ParseField(fields[f].kind, text, field.value);
         result.message.fields.push_back(std::move(field));
     }
     result.ok = true;
@@ -225,25 +270,38 @@ DecodeResult DecodeFields(const MessageContract &contract, std::string_view body
 }  // namespace
 
 DecodeResult DecodeMessage(std::string_view bytes) {
-    Header header = Header::Event;
-    unsigned code = 0;
-    std::string_view body;
-    if (!ReadHeader(bytes, header, code, body))
+    HeaderRead read;
+    if (!ReadHeader(bytes, read))
         return Failure(
             DecodeErrorKind::UnknownHeader,
             "the message does not begin with \"[[event:ID]];\" or \"[[dbhookevent:CODE]];\"");
-    const MessageContract *contract = FindContract(header, code);
+    const char *what = read.header == Header::Event ? "event " : "hook event ";
+    const long code = CodeOf(read.digits);
+    if (code < 0 && read.header == Header::Event)
+        return Failure(DecodeErrorKind::IdOutOfRange,
+                       "event id " + std::string(read.digits) +
+                           " is over 65535, the largest the 16-bit id can hold");
+    if (bytes.size() > MaxMessageLength(read.header))
+        return Failure(DecodeErrorKind::TooLong, std::string(what) + "messages are at most " +
+                                                     std::to_string(MaxMessageLength(read.header)) +
+                                                     " bytes, this one has " +
+                                                     std::to_string(bytes.size()));
+    const MessageContract *contract =
+        code < 0 ? nullptr : FindContract(read.header, static_cast<unsigned>(code));
     if (!contract)
         return Failure(DecodeErrorKind::UnknownEvent,
-                       std::string(header == Header::Event ? "event " : "hook event ") +
-                           std::to_string(code) + " is not one the add-ins send");
-    return DecodeFields(*contract, body);
+                       what + std::string(read.digits) + " is not one the add-ins send");
+    return DecodeFields(*contract, read.body);
 }
 
 const char *DecodeErrorName(DecodeErrorKind kind) {
     switch (kind) {
         case DecodeErrorKind::UnknownHeader:
             return "unknown header";
+        case DecodeErrorKind::IdOutOfRange:
+            return "id out of range";
+        case DecodeErrorKind::TooLong:
+            return "too long";
         case DecodeErrorKind::UnknownEvent:
             return "unknown event";
         case DecodeErrorKind::WrongFieldCount:
@@ -254,6 +312,40 @@ const char *DecodeErrorName(DecodeErrorKind kind) {
             return "ambiguous";
     }
     return "error";
+}
+
+const char *DecodeErrorMeaning(DecodeErrorKind kind) {
+    switch (kind) {
+        case DecodeErrorKind::UnknownHeader:
+            return "the message does not begin with `[[event:ID]];` or `[[dbhookevent:CODE]];`, "
+                   "the id or code in decimal without a sign or a leading zero";
+        case DecodeErrorKind::IdOutOfRange:
+            return "an event id over 65535, which the add-ins' 16-bit id cannot hold";
+        case DecodeErrorKind::TooLong:
+            return "an event message over 65535 bytes or a database-hook message over 255 "
+                   "bytes, longer than the add-ins can send";
+        case DecodeErrorKind::UnknownEvent:
+            return "a well-formed header whose event id or hook code has no message in this "
+                   "contract";
+        case DecodeErrorKind::WrongFieldCount:
+            return "fewer comma-separated pieces than the event has fields, or more where no "
+                   "text could hold the extra commas";
+        case DecodeErrorKind::BadValue:
+            return "the one reading of the fields has a number, flag or ID list that is not "
+                   "in its kind's form";
+        case DecodeErrorKind::Ambiguous:
+            return "more than one reading fits: the extra commas could belong to more than one "
+                   "text";
+    }
+    return "";
+}
+
+const std::vector<DecodeErrorKind> &AllDecodeErrors() {
+    static const std::vector<DecodeErrorKind> errors = {
+        DecodeErrorKind::UnknownHeader, DecodeErrorKind::IdOutOfRange,    DecodeErrorKind::TooLong,
+        DecodeErrorKind::UnknownEvent,  DecodeErrorKind::WrongFieldCount, DecodeErrorKind::BadValue,
+        DecodeErrorKind::Ambiguous};
+    return errors;
 }
 
 }  // namespace contract

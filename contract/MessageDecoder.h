@@ -6,6 +6,9 @@
 // one piece, which must be in that field's form. The message is decoded when exactly one
 // reading fits, and reported as ambiguous when several do (two paths with commas, say).
 // So an event with one text always decodes, by the fixed count of its other fields.
+//
+// What the add-ins can never send is refused with an error of its own: an event id over
+// 65535, an event message over 65535 bytes, a hook event message over 255 bytes.
 #ifndef KIVO_CONTRACT_MESSAGEDECODER_H
 #define KIVO_CONTRACT_MESSAGEDECODER_H
 

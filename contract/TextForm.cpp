@@ -3,14 +3,44 @@
 
 #include <stdio.h>
 
+#include "FieldParsing.h"
+
+#include "Utf8.h"
+
 namespace contract {
 
 namespace {
 
-std::string Hex(int64_t value) {
-    char text[24];
-    snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));
-    return text;
+// The text's bytes in the printable form; `quote` is also escaped (0: none).
+void AppendPrintable(std::string_view bytes, char quote, std::string &out) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\\' || (quote && c == quote)) {
+            out += '\\';
+            out += c;
+            ++i;
+            continue;
+        }
+        if (byte >= 0x20 && byte <= 0x7e) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const Utf8Step step = byte >= 0x80 ? NextUtf8(bytes.substr(i)) : Utf8Step{1, false};
+        if (step.valid) {
+            out.append(bytes.data() + i, step.length);
+        } else {
+            for (size_t k = 0; k < step.length; ++k) {
+                char escaped[5];
+                snprintf(escaped, sizeof escaped, "\\x%02x",
+                         static_cast<unsigned char>(bytes[i + k]));
+                out += escaped;
+            }
+        }
+        i += step.length;
+    }
 }
 
 std::string ValueText(const DecodedField &field) {
@@ -18,10 +48,11 @@ std::string ValueText(const DecodedField &field) {
     switch (field.definition->kind) {
         case FieldKind::Int32:
         case FieldKind::Uint16:
+        case FieldKind::NoteId:
             return std::to_string(value.number);
         case FieldKind::Hex32:
         case FieldKind::Hex16:
-            return Hex(value.number) + " (" + std::to_string(value.number) + ")";
+            return LowerHex(value.number) + " (" + std::to_string(value.number) + ")";
         case FieldKind::Flag:
             return value.flag ? "true" : "false";
         case FieldKind::Text:
@@ -31,13 +62,15 @@ std::string ValueText(const DecodedField &field) {
             std::string text;
             for (const std::string &entry : value.entries) {
                 if (!text.empty()) text += ' ';
-                text += "\"" + PrintableText(entry) + "\"";
+                text += '"';
+                AppendPrintable(entry, '"', text);
+                text += '"';
             }
             return text;
         }
         case FieldKind::IdList: {
             std::string text;
-            for (int32_t id : value.ids) {
+            for (uint32_t id : value.ids) {
                 if (!text.empty()) text += ':';
                 text += std::to_string(id);
             }
@@ -72,16 +105,7 @@ std::vector<std::string> FieldLines(const DecodedMessage &message) {
 std::string PrintableText(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte <= 0x7e) {
-            out += c;
-        } else {
-            char escaped[5];
-            snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        }
-    }
+    AppendPrintable(bytes, 0, out);
     return out;
 }
 

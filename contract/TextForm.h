@@ -1,5 +1,7 @@
 // A decoded message as lines of text for people: a title, then one aligned "name: value"
-// line per field. Bytes outside 0x20 to 0x7e are written as \xNN.
+// line per field. Texts are shown so that different bytes never look the same: a
+// backslash doubled, printable ASCII and well-formed UTF-8 as they are, every other byte as
+// \xNN (so the text \x01 shows as \\x01 and the byte 0x01 as \x01).
 #ifndef KIVO_CONTRACT_TEXTFORM_H
 #define KIVO_CONTRACT_TEXTFORM_H
 
@@ -18,9 +20,10 @@ std::string MessageTitle(const MessageContract &contract);
 //   path:    apps\orders.nsf
 //   noteIds: 1234:1238:2010
 // Hexadecimal fields show as written and their value ("8f6 (2294)"); a text list shows
-// its entries each in double quotes, separated by blanks.
+// its entries each in double quotes (a quote inside as \"), separated by blanks.
 std::vector<std::string> FieldLines(const DecodedMessage &message);
 
+// A text in that form.
 std::string PrintableText(std::string_view bytes);
 
 }  // namespace contract

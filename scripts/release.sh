@@ -15,6 +15,8 @@ Builds the linux and windows presets, runs their tests and writes into dist/:
   kivo-addins-<version>-linux-x86_64-debug.tar.gz  their debug files
   kivo-addins-<version>-windows-x64.zip            the Windows add-ins, INSTALL.txt, CHANGELOG.md
   kivo-addins-<version>-windows-x64-debug.zip      their debug files
+  kivo-contract-<version>-linux-x86_64.tar.gz      the Kivo team's contract package: kivo-decode,
+                                                   the decoder library and the documents
   SHA256SUMS                                       the checksums of every archive in dist/
 It first removes dist/ and build/<preset>/release (it says what they hold), and installs
 what it needs with apt-get (scripts/install-deps.sh --windows).
@@ -99,6 +101,12 @@ for preset in linux windows; do
   fi
   package_dirs+=("$package_dir")
 done
+
+# The Kivo team's contract package, from the linux build the loop above made and tested.
+contract_dir="$PWD/build/linux/release-contract"
+remove "$contract_dir"
+cpack --preset contract -B "$contract_dir"
+package_dirs+=("$contract_dir")
 
 bash packaging/WriteDist.sh ${gpg_key:+--gpg-key "$gpg_key"} dist "${package_dirs[@]}"
 echo "=== dist/"

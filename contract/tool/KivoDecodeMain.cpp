@@ -1,13 +1,6 @@
-// kivo-decode: turns messages of "MQ$KIVO" into their named fields.
-//
-//   kivo-decode [--text] [FILE...]   decodes one message per line of each FILE ("-" or no
-//                                    FILE: standard input); JSON, or with --text aligned
-//                                    "name: value" lines
-//   kivo-decode --markdown           prints the message reference (docs/messages.md)
-//
-// A line that does not decode is reported on standard error as FILE:LINE: problem and the
-// others are still decoded. Exit status: 0, 1 when a line did not decode or a file could
-// not be read, 2 for a usage error.
+// kivo-decode: turns messages of "MQ$KIVO" into their named fields, and writes the
+// documents of the contract (the options and exit statuses: CommandLine.cpp).
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -16,103 +9,172 @@
 #include <io.h>
 #endif
 
-#include <fstream>
-#include <iostream>
 #include <string>
-#include <vector>
 
+#include "CommandLine.h"
+#include "ContractDocument.h"
+#include "DecodedSchema.h"
 #include "JsonForm.h"
 #include "MarkdownReference.h"
 #include "MessageDecoder.h"
+#include "RecordReader.h"
+#include "SampleMessages.h"
 #include "TextForm.h"
 
 namespace {
 
-constexpr int kExitBadInput = 1;
-constexpr int kExitUsage = 2;
+using contract::Options;
 
-int Usage() {
-    fprintf(stderr, "usage: kivo-decode [--text] [FILE...]\n       kivo-decode --markdown\n");
-    return kExitUsage;
+// Output is gathered and written a large block at a time.
+constexpr size_t kFlushSize = 1 << 16;
+
+// A record far longer than any message (a capture of NUL-separated messages read without
+// -z, say), which is not kept in memory to be decoded.
+contract::DecodeResult Overlong() {
+    contract::DecodeResult result;
+    result.error = contract::DecodeErrorKind::TooLong;
+    result.problem = "over " + std::to_string(contract::RecordReader::kLongestRecord) +
+                     " bytes, far longer than any message";
+    return result;
 }
 
-struct Options {
-    bool text = false;
-    bool markdown = false;
-    std::vector<std::string> files;
+class Decoder {
+public:
+    explicit Decoder(const Options &options) : options_(options) {}
+    ~Decoder() { flush(); }
+
+    // Decodes every record of the input; false when a record did not decode.
+    bool decodeAll(FILE *input, const std::string &name, bool nameInOutput) {
+        std::string leadingFile;
+        if (nameInOutput) {
+            leadingFile = "\"file\":";
+            contract::AppendJsonString(name, leadingFile);
+            leadingFile += ',';
+        }
+        bool allDecoded = true;
+        contract::RecordReader reader(input, options_.separator, [this] { flush(); });
+        std::string_view record;
+        bool overlong = false;
+        for (long number = 1; reader.next(record, overlong); ++number) {
+            if (record.empty() && !overlong) continue;
+            const contract::DecodeResult result =
+                overlong ? Overlong() : contract::DecodeMessage(record);
+            allDecoded = result.ok && allDecoded;
+            if (result.ok || options_.jsonErrors) {
+                if (options_.text)
+                    appendText(result.message);
+                else
+                    appendJson(result, leadingFile, number);
+            } else {
+                flush();
+                fprintf(stderr, "%s:%ld: %s: %s\n", name.c_str(), number,
+                        contract::DecodeErrorName(result.error), result.problem.c_str());
+            }
+            if (out_.size() >= kFlushSize) flush();
+        }
+        readError_ = reader.readError();
+        return allDecoded;
+    }
+
+    // The errno of the last input's failed read, or 0.
+    int readError() const { return readError_; }
+
+    void flush() {
+        if (!out_.empty()) fwrite(out_.data(), 1, out_.size(), stdout);
+        out_.clear();
+        fflush(stdout);
+    }
+
+private:
+    void appendJson(const contract::DecodeResult &result, const std::string &leadingFile,
+                    long number) {
+        leading_ = leadingFile;
+        leading_ += "\"line\":";
+        leading_ += std::to_string(number);
+        leading_ += ',';
+        contract::AppendJson(result, leading_, out_);
+        out_ += '\n';
+    }
+
+    void appendText(const contract::DecodedMessage &message) {
+        out_ += contract::MessageTitle(*message.contract);
+        out_ += '\n';
+        for (const std::string &line : contract::FieldLines(message)) {
+            out_ += "  ";
+            out_ += line;
+            out_ += '\n';
+        }
+    }
+
+    const Options &options_;
+    std::string out_;
+    std::string leading_;
+    int readError_ = 0;
 };
 
-bool ReadOptions(int argc, char **argv, Options &options) {
-    for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--text") == 0) {
-            options.text = true;
-        } else if (strcmp(argv[i], "--markdown") == 0) {
-            options.markdown = true;
-        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            return false;
-        } else {
-            options.files.push_back(argv[i]);
+int Decode(const Options &options) {
+#if defined(_WIN32)
+    // Messages are bytes: no conversion of line ends or stop at a Ctrl-Z byte.
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    Decoder decoder(options);
+    const bool nameInOutput = options.files.size() > 1;
+    bool allDecoded = true, allRead = true;
+    for (const std::string &file : options.files) {
+        const bool standardInput = file == "-";
+        FILE *input = standardInput ? stdin : fopen(file.c_str(), "rb");
+        int failure = input ? 0 : errno;
+        if (input) {
+            allDecoded = decoder.decodeAll(input, file, nameInOutput) && allDecoded;
+            failure = decoder.readError();
+            if (!standardInput) fclose(input);
+        }
+        if (failure) {
+            decoder.flush();
+            fprintf(stderr, "%s: %s\n", file.c_str(), strerror(failure));
+            allRead = false;
         }
     }
-    return !(options.markdown && (options.text || !options.files.empty()));
+    decoder.flush();
+    if (ferror(stdout)) {
+        // A full disk, say: the output is not whole, which must not pass for success.
+        fprintf(stderr, "kivo-decode: the output could not be written: %s\n", strerror(errno));
+        return contract::kExitTrouble;
+    }
+    if (!allRead) return contract::kExitTrouble;
+    return allDecoded ? 0 : contract::kExitRefused;
 }
 
-void PrintDecoded(const contract::DecodedMessage &message, bool asText) {
-    if (!asText) {
-        printf("%s\n", contract::JsonLine(message).c_str());
-        return;
-    }
-    printf("%s\n", contract::MessageTitle(*message.contract).c_str());
-    for (const std::string &line : contract::FieldLines(message)) printf("  %s\n", line.c_str());
-}
-
-// Decodes every line of the stream; false when any did not decode.
-bool DecodeLines(std::istream &input, const std::string &name, bool asText) {
-    bool allDecoded = true;
-    std::string line;
-    for (long number = 1; std::getline(input, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const contract::DecodeResult result = contract::DecodeMessage(line);
-        if (result.ok) {
-            PrintDecoded(result.message, asText);
-        } else {
-            allDecoded = false;
-            fflush(stdout);
-            fprintf(stderr, "%s:%ld: %s: %s\n", name.c_str(), number,
-                    contract::DecodeErrorName(result.error), result.problem.c_str());
-        }
-    }
-    return allDecoded;
+int Print(const std::string &text) {
+    fwrite(text.data(), 1, text.size(), stdout);
+    return fflush(stdout) == 0 ? 0 : contract::kExitTrouble;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
     Options options;
-    if (!ReadOptions(argc, argv, options)) return Usage();
-    if (options.markdown) {
-        fputs(contract::MarkdownReference().c_str(), stdout);
-        return 0;
+    std::string problem;
+    if (!contract::ParseCommandLine(argc, argv, options, problem)) {
+        fprintf(stderr, "kivo-decode: %s\nTry 'kivo-decode --help' for more.\n", problem.c_str());
+        return contract::kExitTrouble;
     }
-    if (options.files.empty()) options.files.push_back("-");
-#if defined(_WIN32)
-    // Messages are bytes: no conversion of line ends or stop at a Ctrl-Z byte.
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
-
-    bool allDecoded = true;
-    for (const std::string &file : options.files) {
-        if (file == "-") {
-            allDecoded = DecodeLines(std::cin, "<stdin>", options.text) && allDecoded;
-            continue;
-        }
-        std::ifstream input(file, std::ios::binary);
-        if (!input) {
-            fprintf(stderr, "%s: cannot be read\n", file.c_str());
-            allDecoded = false;
-            continue;
-        }
-        allDecoded = DecodeLines(input, file, options.text) && allDecoded;
+    switch (options.task) {
+        case contract::Task::Decode:
+            return Decode(options);
+        case contract::Task::Markdown:
+            return Print(contract::MarkdownReference());
+        case contract::Task::ContractJson:
+            return Print(contract::ContractDocument());
+        case contract::Task::Schema:
+            return Print(contract::DecodedSchema());
+        case contract::Task::Samples:
+            return Print(contract::SampleMessages());
+        case contract::Task::Help:
+            return Print(contract::HelpText());
+        case contract::Task::Version:
+            return Print(std::string("kivo-decode ") + KIVO_PROJECT_VERSION + " (contract " +
+                         contract::kContractVersion + ")\n");
     }
-    return allDecoded ? 0 : kExitBadInput;
+    return contract::kExitTrouble;
 }

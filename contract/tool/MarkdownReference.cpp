@@ -18,7 +18,15 @@ send: first the rules all messages follow, then one section per event with its f
 order, when nothing is sent, and an example.
 
 This file is generated from the contract table (`contract/ContractTable.cpp`) by
-`kivo-decode --markdown > docs/messages.md`; a test fails when the two differ.
+`kivo-decode --markdown > docs/messages.md`; a test fails when the two differ. The same
+table gives the machine-readable contract, [`messages.json`](messages.json)
+(`kivo-decode --contract-json`), the JSON Schema of a decoded message,
+[`decoded-message.schema.json`](decoded-message.schema.json) (`kivo-decode --schema`), and
+sample messages with what each decodes to, [`sample-messages.txt`](sample-messages.txt)
+(`kivo-decode --samples`).
+
+This is version @CONTRACT_VERSION@ of the contract, a version of its own apart from the
+add-ins': it is raised whenever the form of a message changes.
 
 ## The header
 
@@ -28,25 +36,28 @@ This file is generated from the contract table (`contract/ContractTable.cpp`) by
 | database-hook add-in (`kivoDbHook`) | `[[dbhookevent:CODE]];`, 501 for a note open, 500 for a note update | user, path, note ID, flags |
 
 A message is the bytes put on the queue: no terminating zero and no line end. An event
-without fields is sent as its header alone (`[[event:69]];`).
+without fields is sent as its header alone (`[[event:69]];`). An event message is at most
+65535 bytes (the queue's 16-bit length), a database-hook message at most 255 bytes (the
+add-in's 256-byte buffer).
 
 ## Fields
 
 Fields follow the header in a fixed order, separated by single commas, with no names and no
 type marks: the event id says which fields come. Each field is of one of these kinds:
 
-| kind | written as |
-|---|---|
-| signed 32-bit integer | decimal as `%d` writes it: `-` before a negative value, no plus sign, no leading zeros; a value with its top bit set comes out negative (4294967295 as `-1`) |
-| integer 0 to 65535 | a 16-bit value in decimal, zero-extended: never negative, never above 65535 |
-| text | the bytes exactly as the host gave them, nothing quoted or escaped; may be empty |
-| safe text | a text the host passed as an argument; empty when it passed none, so the field is always there |
-| flag | `true` or `false` |
-| text list | the entries of a text-list item joined by `**`; empty when the item has no entries |
-| ID list | note IDs as signed 32-bit integers joined by `:`; empty for no IDs |
-| hexadecimal 32-bit integer, hexadecimal 16-bit integer | lower-case hexadecimal, no `0x`, no leading zeros (the database-hook messages' note ID and flags) |
+@KINDS@
 
 Where an event sends the user name of a database, it is the event's last field.
+
+## One number per note
+
+A note ID is a 32-bit value. The extension-manager add-in writes it as a signed decimal
+(`%d`), the database-hook add-in in hexadecimal, so the note 0x80000001 is sent as
+`-2147483647` in an event and as `80000001` in a hook event. The decoder reads every note
+ID (a field of the kind note ID, every entry of an ID list, and the hook events' `noteId`)
+as the unsigned 32-bit ID: 2147483649 in both, so hook and event messages can be joined on
+the note. Every other integer keeps its meaning: a signed 32-bit integer stays signed (`-1`
+is -1), a 16-bit value lies between 0 and 65535.
 
 ## When nothing is sent
 
@@ -95,23 +106,54 @@ An entry of a text list that holds `**` cannot be told from two entries, and a l
 empty entry looks like a list without entries; the decoder reads `**` as a joint and an
 empty field as no entries.
 
-Texts are the host's bytes and need not be UTF-8. `kivo-decode` keeps valid UTF-8 in its
-JSON and writes every other byte as U+FFFD, so its output is always valid JSON; its `--text`
-form writes bytes outside 0x20 to 0x7e as `\xNN`. The decoder library itself gives the
-exact bytes.
+Nor are line ends escaped: a text that holds a line end (a CR or LF byte) is sent as it is.
+A capture that writes one message per line then splits such a message into two lines, which
+decode as two broken messages, or not at all. Written with a NUL byte after each message
+instead, and read with `kivo-decode -z`, every message comes back exactly: a message never
+holds a zero byte, since the add-ins' texts end at their terminating zero.
+
+Texts are the host's bytes and need not be UTF-8. `kivo-decode` keeps well-formed UTF-8 in
+its JSON and writes every stretch that is not as one U+FFFD, so its output is always valid
+JSON; its `--text` form shows a backslash doubled and every byte that is neither printable
+ASCII nor part of well-formed UTF-8 as `\xNN`, so the text `\x01` (`\\x01`) and the byte
+0x01 (`\x01`) differ. The decoder library itself gives the exact bytes.
+
+## Refused messages
+
+A message the decoder cannot read is refused with one of these errors, tested in this order:
+
+@ERRORS@
+
+The first three are messages the add-ins can never send.
 
 ## Decoding messages
 
-`kivo-decode` (in `build/<preset>/bin`) reads messages one per line, from the files it is
-given or from standard input, and prints one JSON object per message:
+`kivo-decode` (in `build/<preset>/bin`, or `bin/` of the installed package) reads messages
+one per line, from the files it is given or from standard input (also for `-`; `--` ends
+the options), and prints one JSON object per message, on a line of its own. Each object
+carries `"line"`, the message's line in its input, and `"file"` when several files are
+read:
 
     $ echo '[[event:24]];apps\orders.nsf,1234:1238:2010,CN=Admin/O=Org' | build/linux/bin/kivo-decode
-    {"event":24,"operation":"NSFDbDeleteNotes","fields":{"path":"apps\\orders.nsf","noteIds":[1234,1238,2010],"user":"CN=Admin/O=Org"}}
+    {"line":1,"event":24,"operation":"NSFDbDeleteNotes","fields":{"path":"apps\\orders.nsf","noteIds":[1234,1238,2010],"user":"CN=Admin/O=Org"}}
 
-With `--text` it prints the event and one `name: value` line per field. A line that does
-not decode is reported on standard error as `FILE:LINE: problem`; the other lines are still
-decoded, and the exit status is then 1. A carriage return at the end of a line is dropped,
-so a message that itself holds a line end cannot be given on one line.
+Empty lines are skipped, and a CR before a line's LF is removed (captures made on Windows);
+a line of more than 1 MiB is refused as too long without being kept in memory.
+A message that does not decode is reported on standard error as `FILE:LINE: error: problem`;
+with `--errors=json` it becomes an object in the same output instead,
+`{"line":29,"error":"ambiguous","problem":"…"}`, so that every message has exactly one
+output line. `-z` reads messages separated by NUL bytes (its `"line"` is then the message's
+number). With `--text` it prints the event and one `name: value` line per field. The exit
+status is 0 when every message decoded, 1 when some message did not, and 2 when a file
+could not be read (`FILE: reason`, a directory too) or the command line was wrong;
+`kivo-decode --help` says all of this, `kivo-decode --version` gives its version and the
+contract's.
+
+The Kivo task can link the decoder itself: `cmake --install <build> --component contract`
+installs `kivo-decode`, the library (`Kivo::contract` through `find_package(KivoContract)`,
+or `pkg-config kivo-contract`) and its headers. From C, `kivo_decode_json` in
+`<kivo/kivo_decode.h>` turns one message into the JSON object above (without `"line"`), or
+gives the error object of a refused one.
 )";
 
 // The events whose extra commas can only be in their one text.
@@ -127,10 +169,34 @@ std::string SingleTextEvents() {
     return list;
 }
 
+std::string KindsTable() {
+    std::string table = "| kind | written as | decoded as |\n|---|---|---|\n";
+    for (FieldKind kind : AllKinds())
+        table += "| " + std::string(KindName(kind)) + " | " + KindForm(kind) + " | " +
+                 KindDecoded(kind) + " |\n";
+    table.pop_back();
+    return table;
+}
+
+std::string ErrorsTable() {
+    std::string table = "| error | when |\n|---|---|\n";
+    for (DecodeErrorKind error : AllDecodeErrors())
+        table += "| `" + std::string(DecodeErrorName(error)) + "` | " + DecodeErrorMeaning(error) +
+                 " |\n";
+    table.pop_back();
+    return table;
+}
+
+void Replace(std::string &text, const std::string &marker, const std::string &value) {
+    text.replace(text.find(marker), marker.size(), value);
+}
+
 std::string GeneralRules() {
     std::string text = kGeneralRules;
-    const std::string marker = "@SINGLE_TEXT_EVENTS@";
-    text.replace(text.find(marker), marker.size(), SingleTextEvents());
+    Replace(text, "@CONTRACT_VERSION@", kContractVersion);
+    Replace(text, "@KINDS@", KindsTable());
+    Replace(text, "@SINGLE_TEXT_EVENTS@", SingleTextEvents());
+    Replace(text, "@ERRORS@", ErrorsTable());
     return text;
 }
 

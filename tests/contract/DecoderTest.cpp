@@ -38,6 +38,10 @@ TEST_P(DecodesTest, IntoTheseFields) {
 
 const std::string kBytes("\x01\xff\x00,", 4);
 
+std::string Sevens(size_t count) {
+    return std::string(count, '7');
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, DecodesTest,
     ::testing::Values(
@@ -51,12 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
                      I("flags", 65535)}},
         DecodedCase{"EmptyIdListAndSmallestInt",
                     "[[event:24]];p,,u",
-                    {T("path", "p"), {"noteIds", std::vector<int32_t>{}}, T("user", "u")}},
-        DecodedCase{"NegativeIds",
-                    "[[event:24]];p,-2147483648:0:2147483647,u",
+                    {T("path", "p"), {"noteIds", std::vector<uint32_t>{}}, T("user", "u")}},
+        DecodedCase{"NoteIdsWithTheTopBitSetAreUnsigned",
+                    "[[event:24]];p,-2147483648:0:2147483647:-1,u",
                     {T("path", "p"),
-                     {"noteIds", std::vector<int32_t>{-2147483647 - 1, 0, 2147483647}},
+                     {"noteIds", std::vector<uint32_t>{0x80000000u, 0, 2147483647, 0xffffffffu}},
                      T("user", "u")}},
+        DecodedCase{"OtherIntegersKeepTheirSign",
+                    "[[event:64]];p,-16,-1,-2147483648,u",
+                    {T("path", "p"), I("noteId", 0xfffffff0), I("openFlags", -1),
+                     I("options", -2147483647 - 1), T("user", "u")}},
         DecodedCase{
             "HexNoteIdAndFlags",
             "[[dbhookevent:500]];,a.nsf,ffffffff,ffff",
@@ -68,6 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {T("path", "apps\\a,b.nsf"), I("options", 8)}},
         DecodedCase{"OnlyTextInTheMiddle", "[[event:227]];-5", {I("argument1", -5)}},
         DecodedCase{"BytesAsTheyCame", "[[event:4]];" + kBytes, {{"path", kBytes}}},
+        // The longest messages the add-ins send.
+        DecodedCase{"EventOf65535Bytes", "[[event:4]];" + Sevens(65523), {{"path", Sevens(65523)}}},
+        DecodedCase{"HookEventOf255Bytes",
+                    "[[dbhookevent:501]];" + Sevens(229) + ",p,1,0",
+                    {{"user", Sevens(229)}, T("path", "p"), I("noteId", 1), I("flags", 0)}},
         // Several texts, but the fields between them settle where the commas belong.
         DecodedCase{"CommasInPathAndUserAroundNumbers",
                     "[[event:5]];apps\\a,b.nsf,2310,0,CN=Doe, John/O=Org",
@@ -75,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                      T("user", "CN=Doe, John/O=Org")}},
         DecodedCase{"CommaBeforeAnIdList",
                     "[[event:24]];a,b,1:2,u",
-                    {T("path", "a,b"), {"noteIds", std::vector<int32_t>{1, 2}}, T("user", "u")}},
+                    {T("path", "a,b"), {"noteIds", std::vector<uint32_t>{1, 2}}, T("user", "u")}},
         DecodedCase{"TextListJointsAndCommas",
                     "[[event:83]];CN=Clerk/O=Org,a**b,c,7",
                     {T("sender", "CN=Clerk/O=Org"),
@@ -106,6 +119,11 @@ TEST_P(RefusesTest, WithThisError) {
     EXPECT_NE(result.problem.find(GetParam().names), std::string::npos) << result.problem;
 }
 
+// The header and a text that makes the message `length` bytes long.
+std::string OfLength(const std::string &header, size_t length) {
+    return header + std::string(length - header.size(), '7');
+}
+
 // A mail whose three texts are full of commas, as long as a message can be.
 std::string LongMail() {
     std::string line = "[[event:83]];";
@@ -122,8 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SignedId", "[[event:-2]];a,b", DecodeErrorKind::UnknownHeader, "begin"},
         RefusedCase{"IdWithLeadingZero", "[[event:02]];a,b", DecodeErrorKind::UnknownHeader,
                     "begin"},
-        RefusedCase{"IdBeyond16Bits", "[[event:65538]];a,b", DecodeErrorKind::UnknownHeader,
-                    "begin"},
+        RefusedCase{"IdBeyond16Bits", "[[event:65536]];a,b", DecodeErrorKind::IdOutOfRange,
+                    "event id 65536"},
+        RefusedCase{"IdOfManyDigits", "[[event:99999999999999999999]];",
+                    DecodeErrorKind::IdOutOfRange, "over 65535"},
+        RefusedCase{"EventOverItsLimit", OfLength("[[event:4]];", 65536), DecodeErrorKind::TooLong,
+                    "at most 65535 bytes, this one has 65536"},
+        RefusedCase{"HookEventOverItsLimit", OfLength("[[dbhookevent:501]];u,p,1,", 256),
+                    DecodeErrorKind::TooLong, "at most 255 bytes, this one has 256"},
         RefusedCase{"UnknownEventId", "[[event:9]];a,b", DecodeErrorKind::UnknownEvent, "event 9"},
         RefusedCase{"UnknownHookCode", "[[dbhookevent:502]];u,p,1,0", DecodeErrorKind::UnknownEvent,
                     "hook event 502"},
@@ -178,6 +202,27 @@ TEST(ContractTable, ExamplesDecodeAndFieldNamesAreUnique) {
         for (size_t i = 0; i < c.fields.size(); ++i)
             for (size_t j = i + 1; j < c.fields.size(); ++j)
                 EXPECT_NE(c.fields[i].name, c.fields[j].name) << "event " << c.code;
+    }
+}
+
+// The note 0x80000001, as each add-in writes its ID, is one number wherever it appears.
+TEST(NoteIds, OneNumberPerNote) {
+    const std::pair<std::string, const char *> kMessages[] = {
+        {"[[event:6]];p,-2147483647,u", "noteId"},
+        {"[[event:124]];p,-2147483647,-2147483647,u", "secondNoteId"},
+        {"[[event:24]];p,-2147483647,u", "noteIds"},
+        {"[[dbhookevent:501]];u,p,80000001,0", "noteId"},
+    };
+    for (const auto &[line, name] : kMessages) {
+        const contract::DecodeResult result = contract::DecodeMessage(line);
+        ASSERT_TRUE(result.ok) << line << ": " << result.problem;
+        for (const auto &[fieldName, value] : FieldsOf(result.message)) {
+            if (fieldName != name) continue;
+            const Value expected = fieldName == "noteIds"
+                                       ? Value(std::vector<uint32_t>{2147483649u})
+                                       : Value(int64_t{2147483649});
+            EXPECT_EQ(value, expected) << line;
+        }
     }
 }
 

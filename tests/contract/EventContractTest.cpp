@@ -131,7 +131,7 @@ const EventCase kEventCases[] = {
     DatabaseOnly("Event7_NSFNoteCreate", 7),
     {"Event8_NSFNoteDelete",
      [](World &w) { Fire(8, w.db, 0xfffffff0u, High(5)); },
-     {P, I("noteId", -16), I("updateFlags", 5), U}},
+     {P, I("noteId", 0xfffffff0), I("updateFlags", 5), U}},
     {"Event10_NSFNoteOpenByUNID",
      [](World &w) {
          static const DWORD unid[4] = {0x87654321u, 2, 3, 4};
@@ -158,7 +158,7 @@ const EventCase kEventCases[] = {
          const NOTEID ids[3] = {1234, 1238, 0x80000001u};
          Fire(24, w.db, StandinAddIdTable(ids, 3));
      },
-     {P, {"noteIds", std::vector<int32_t>{1234, 1238, -2147483647}}, U}},
+     {P, {"noteIds", std::vector<uint32_t>{1234, 1238, 0x80000001u}}, U}},
     NoteUpdate("Event47_NSFNoteUpdate", 47),
     {"Event50_NIFOpenCollection",
      [](World &w) { Fire(50, w.db, w.second, 2318u, High(1)); },
@@ -231,7 +231,7 @@ const EventCase kEventCases[] = {
     NoteUpdate("Event164_NSFNoteUpdate", 164),
     {"Event170_AgentOpen",
      [](World &w) { Fire(170, w.db, 0x80000000u); },
-     {P, I("agentNoteId", -2147483647 - 1), U}},
+     {P, I("agentNoteId", 0x80000000), U}},
     {"Event209_NSFAddToFolder",
      [](World &w) { Fire(209, w.db, w.second, 2330u, 2331u, 0u, 2332u); },
      {P, S, I("folderNoteId", 2330), I("argument4", 2331), I("argument6", 2332), U}},

@@ -14,7 +14,7 @@
 
 // An integer of any integer kind, a flag, a text, the entries of a text list or an ID list.
 using Value =
-    std::variant<int64_t, bool, std::string, std::vector<std::string>, std::vector<int32_t>>;
+    std::variant<int64_t, bool, std::string, std::vector<std::string>, std::vector<uint32_t>>;
 using Fields = std::vector<std::pair<std::string, Value>>;
 
 inline Value ValueOf(const contract::DecodedField &field) {
@@ -54,9 +54,9 @@ inline void PrintTo(const Value &value, ostream *os) {
             for (const string &s : list) *os << '"' << s << "\" ";
             *os << ']';
         }
-        void operator()(const vector<int32_t> &ids) const {
+        void operator()(const vector<uint32_t> &ids) const {
             *os << '[';
-            for (int32_t id : ids) *os << id << ' ';
+            for (uint32_t id : ids) *os << id << ' ';
             *os << ']';
         }
     };

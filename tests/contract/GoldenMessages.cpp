@@ -1,27 +1,28 @@
-// The messages of the golden scenario outputs, for kivo-decode's end-to-end test.
+// The messages of the golden scenario outputs, for kivo-decode's end-to-end test and the
+// decoder benchmark.
 //
-//   golden_messages extract OUTPUT...     prints each "MQ$KIVO" message of the stand-in
-//                                         server's outputs, as bytes, one per line
-//   golden_messages verify MESSAGES JSON ERRORS
-//                                         checks that each JSON line kivo-decode wrote gives
-//                                         back its message when written by the contract, and
-//                                         that it refused no message but as ambiguous
+//   golden_messages extract [--lines] OUTPUT...
+//        prints each "MQ$KIVO" message of the stand-in server's outputs, as bytes, each
+//        followed by a NUL byte; with --lines each on a line of its own instead, leaving
+//        out the messages that hold a line end
+//   golden_messages verify MESSAGES JSON
+//        checks the output of kivo-decode -z --errors=json on the NUL-separated MESSAGES:
+//        one JSON line per message, carrying its number; each decoded one gives back its
+//        message when written again from its fields, and none is refused but as ambiguous
 //
 // The server shows bytes outside 0x20 to 0x7e as \xNN and gives each message's length; a
-// message is taken when reading the escapes back gives that length. Messages holding a
-// line end cannot stand on one line and are left out.
+// message is taken when reading the escapes back gives that length.
 #include <stdio.h>
 
 #include <fstream>
 #include <iostream>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "MessageContract.h"
+#include "MessageEncoder.h"
+#include "MessageFromJson.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ bool ReadPut(const std::string &line, std::string &shown, size_t &length) {
     return true;
 }
 
-int Extract(int count, char **files) {
+int Extract(int count, char **files, bool lines) {
     for (int i = 0; i < count; ++i) {
         std::ifstream input(files[i], std::ios::binary);
         if (!input) {
@@ -86,113 +87,75 @@ int Extract(int count, char **files) {
                         number);
                 return 1;
             }
-            if (message.find_first_of("\r\n") == std::string::npos) std::cout << message << '\n';
+            if (!lines)
+                std::cout << message << '\0';
+            else if (message.find_first_of("\r\n") == std::string::npos)
+                std::cout << message << '\n';
         }
     }
     return 0;
 }
 
-// The message the contract writes for these fields.
-std::string Encoded(const Json &decoded) {
-    const bool event = decoded.contains("event");
-    const contract::Header header = event ? contract::Header::Event : contract::Header::HookEvent;
-    const unsigned code = decoded.at(event ? "event" : "dbhookevent").get<unsigned>();
-    const contract::MessageContract *found = contract::FindContract(header, code);
-    if (!found) return "(no contract)";
-    std::string message = contract::HeaderPrefix(header) + std::to_string(code) + "]];";
-    const Json &fields = decoded.at("fields");
-    bool first = true;
-    for (const contract::FieldDefinition &field : found->fields) {
-        const Json &value = fields.at(field.name);
-        std::string text;
-        switch (field.kind) {
-            case contract::FieldKind::Hex32:
-            case contract::FieldKind::Hex16: {
-                char hex[16];
-                snprintf(hex, sizeof hex, "%llx", value.get<unsigned long long>());
-                text = hex;
-                break;
-            }
-            case contract::FieldKind::Int32:
-            case contract::FieldKind::Uint16:
-                text = std::to_string(value.get<long long>());
-                break;
-            case contract::FieldKind::Flag:
-                text = value.get<bool>() ? "true" : "false";
-                break;
-            case contract::FieldKind::Text:
-            case contract::FieldKind::SafeText:
-                text = value.get<std::string>();
-                break;
-            case contract::FieldKind::TextList:
-                for (const Json &entry : value)
-                    text += (text.empty() ? "" : "**") + entry.get<std::string>();
-                break;
-            case contract::FieldKind::IdList:
-                for (const Json &id : value)
-                    text += (text.empty() ? "" : ":") + std::to_string(id.get<long long>());
-                break;
-        }
-        message += (first ? "" : ",") + text;
-        first = false;
-    }
-    return message;
+std::vector<std::string> Messages(const char *file) {
+    std::ifstream input(file, std::ios::binary);
+    std::vector<std::string> messages;
+    std::string message;
+    while (std::getline(input, message, '\0')) messages.push_back(message);
+    return messages;
 }
 
-// The line numbers kivo-decode called ambiguous; false if it refused a line for any other
-// reason.
-bool AmbiguousLines(const char *errorsFile, std::set<int> &lines) {
-    std::ifstream errors(errorsFile, std::ios::binary);
-    const std::regex ambiguous("^[^:]+:([0-9]+): ambiguous: .*$");
+int Verify(const char *messagesFile, const char *jsonFile) {
+    const std::vector<std::string> messages = Messages(messagesFile);
+    std::ifstream json(jsonFile, std::ios::binary);
     std::string line;
-    while (std::getline(errors, line)) {
-        std::smatch match;
-        line = WithoutCarriageReturn(line);
-        if (!std::regex_match(line, match, ambiguous)) {
-            fprintf(stderr, "kivo-decode: %s\n", line.c_str());
-            return false;
-        }
-        lines.insert(std::stoi(match[1]));
-    }
-    return true;
-}
-
-int Verify(const char *messagesFile, const char *jsonFile, const char *errorsFile) {
-    std::set<int> ambiguous;
-    if (!AmbiguousLines(errorsFile, ambiguous)) return 1;
-    std::ifstream messages(messagesFile, std::ios::binary), json(jsonFile, std::ios::binary);
-    std::string message, line;
-    int number = 0, failures = 0;
-    while (std::getline(messages, message)) {
-        ++number;
-        if (ambiguous.count(number)) continue;
-        message = WithoutCarriageReturn(message);
-        if (!std::getline(json, line)) {
-            fprintf(stderr, "message %d: no JSON line\n", number);
+    size_t expected = 1, ambiguous = 0;
+    int failures = 0;
+    for (; std::getline(json, line); ++expected) {
+        const Json object = Json::parse(WithoutCarriageReturn(line));
+        if (object.value("line", 0u) != expected || expected > messages.size()) {
+            fprintf(stderr, "JSON line %zu: %s\n  not for message %zu\n", expected, line.c_str(),
+                    expected);
             return 1;
         }
-        const std::string encoded = Encoded(Json::parse(WithoutCarriageReturn(line)));
-        if (encoded != message) {
-            fprintf(stderr, "message %d: %s\n  decoded: %s\n  gives:   %s\n", number,
+        const std::string &message = messages[expected - 1];
+        if (object.contains("error")) {
+            if (object["error"] == "ambiguous") {
+                ++ambiguous;
+                continue;
+            }
+            fprintf(stderr, "message %zu: %s\n  refused: %s\n", expected, message.c_str(),
+                    line.c_str());
+            ++failures;
+            continue;
+        }
+        contract::DecodedMessage decoded;
+        std::string problem;
+        const std::string encoded =
+            MessageFromJson(object, decoded, problem) ? contract::EncodeMessage(decoded) : problem;
+        if (encoded != AsJsonGivesIt(message)) {
+            fprintf(stderr, "message %zu: %s\n  decoded: %s\n  gives:   %s\n", expected,
                     message.c_str(), line.c_str(), encoded.c_str());
             ++failures;
         }
     }
-    if (std::getline(json, line)) {
-        fprintf(stderr, "more JSON lines than messages\n");
+    if (expected != messages.size() + 1) {
+        fprintf(stderr, "%zu JSON lines for %zu messages\n", expected - 1, messages.size());
         return 1;
     }
-    printf("%d messages, %zu of them ambiguous, the others decoded and written back\n", number,
-           ambiguous.size());
-    return failures == 0 && number > 0 ? 0 : 1;
+    printf("%zu messages, %zu of them ambiguous, the others decoded and written back\n",
+           messages.size(), ambiguous);
+    return failures == 0 && !messages.empty() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "extract") return Extract(argc - 2, argv + 2);
-    if (mode == "verify" && argc == 5) return Verify(argv[2], argv[3], argv[4]);
-    fprintf(stderr, "usage: golden_messages extract OUTPUT... | verify MESSAGES JSON ERRORS\n");
+    if (mode == "extract") {
+        const bool lines = argc > 2 && std::string(argv[2]) == "--lines";
+        return Extract(argc - 2 - lines, argv + 2 + lines, lines);
+    }
+    if (mode == "verify" && argc == 4) return Verify(argv[2], argv[3]);
+    fprintf(stderr, "usage: golden_messages extract [--lines] OUTPUT... | verify MESSAGES JSON\n");
     return 2;
 }

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The decoder's figures, after building the linux preset: messages per second through the
+# C interface over the golden mix (decode_bench, Google Benchmark) and lines per second of
+# kivo-decode on a file of one million such lines (best of three runs, one core), then the
+# instructions each costs under callgrind, the stable figure.
+# Usage: bench/decode.sh [BUILD_DIR]   (default build/linux)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/linux}
+bin=$build/bin
+for program in decode_bench kivo-decode golden_messages; do
+  [[ -x $bin/$program ]] || { echo "no $bin/$program: build the linux preset first" >&2; exit 2; }
+done
+work=$build/decode-bench
+mkdir -p "$work"
+
+# The golden mix: every message of the golden scenarios that fits on a line.
+"$bin/golden_messages" extract --lines tests/golden/*.out tests/golden/examples/*.out >"$work/mix.txt"
+mix=$(wc -l <"$work/mix.txt")
+lines=1000000
+awk -v total=$lines '{ m[NR] = $0 } END { for (i = 0; i < total; ++i) print m[i % NR + 1] }' \
+  "$work/mix.txt" >"$work/million.txt"
+echo "golden mix: $mix messages; $work/million.txt: $lines lines, $(($(wc -c <"$work/million.txt") / 1000000)) MB"
+
+echo "=== the C interface (Google Benchmark)"
+taskset -c 0 "$bin/decode_bench" "$work/mix.txt" --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "^(Golden|Typical).*_median"
+
+echo "=== kivo-decode on $lines lines, best of three"
+best=0
+for _ in 1 2 3; do
+  start=$(date +%s%N)
+  taskset -c 0 "$bin/kivo-decode" "$work/million.txt" >/dev/null 2>&1 || true
+  end=$(date +%s%N)
+  rate=$((lines * 1000000000 / (end - start)))
+  ((rate > best)) && best=$rate
+done
+echo "kivo-decode: $best lines per second"
+
+if command -v valgrind >/dev/null; then
+  echo "=== instructions under callgrind"
+  collected() {  # (kivo-decode exits with 1: the mix holds ambiguous messages)
+    { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
+      sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  }
+  a=$(collected "$bin/decode_bench" --rounds "$work/mix.txt" 10)
+  b=$(collected "$bin/decode_bench" --rounds "$work/mix.txt" 110)
+  echo "C interface: $(((b - a) / (100 * mix))) instructions per message of the golden mix"
+  head -n 10000 "$work/million.txt" >"$work/ten-thousand.txt"
+  head -n 110000 "$work/million.txt" >"$work/hundred-ten-thousand.txt"
+  a=$(collected "$bin/kivo-decode" "$work/ten-thousand.txt")
+  b=$(collected "$bin/kivo-decode" "$work/hundred-ten-thousand.txt")
+  echo "kivo-decode: $(((b - a) / 100000)) instructions per line"
+fi

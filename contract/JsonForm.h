@@ -1,0 +1,37 @@
+// A decoded message as one line of JSON:
+//   {"event":24,"operation":"NSFDbDeleteNotes","fields":{"path":"apps\\orders.nsf",...}}
+// ("dbhookevent" in place of "event" for a hook event), and a refused one as
+//   {"error":"ambiguous","problem":"..."}
+// Integers, note IDs and hexadecimal ones too, are JSON numbers, flags are booleans, text
+// lists arrays of strings and ID lists arrays of numbers. Texts are the message's bytes:
+// well-formed UTF-8 is kept as it is, and every stretch that is not becomes one U+FFFD, so
+// the output is always valid JSON.
+#ifndef KIVO_CONTRACT_JSONFORM_H
+#define KIVO_CONTRACT_JSONFORM_H
+
+#include <string>
+#include <string_view>
+
+#include "DecodedMessage.h"
+
+namespace contract {
+
+std::string JsonLine(const DecodedMessage &message);
+
+// Appends the object of a decoded or refused message to `out`. `leading` is put first
+// inside the braces: members already in JSON, each followed by a comma ("\"line\":3,"),
+// or nothing.
+void AppendJson(const DecodeResult &result, std::string_view leading, std::string &out);
+
+// Writes the object of a message at position `at` of `buffer`, which it enlarges where it
+// must but never shrinks, and returns the position after it: for a caller that writes many
+// messages into one buffer it keeps.
+size_t WriteJson(const DecodeResult &result, std::string_view leading, std::string &buffer,
+                 size_t at);
+
+// Appends `text` as a JSON string, in double quotes.
+void AppendJsonString(std::string_view text, std::string &out);
+
+}  // namespace contract
+
+#endif
