@@ -1,9 +1,11 @@
-// The cost of the add-ins' event paths against their one-snprintf baselines, with the
-// constant-cost host. Three modes:
+// The cost of the add-ins' event paths against their one-snprintf baselines and their
+// limits, with the constant-cost host. Three modes:
 //   event_bench                      Google Benchmark wall-clock figures for every case
-//   event_bench --run CASE N [baseline]   runs one case N times (bench/instructions.sh
+//   event_bench --run CASE N [baseline|limit]   runs one case N times (bench/instructions.sh
 //                                    runs this under callgrind at two counts)
 //   event_bench --threads            events per second per thread at 1, 4 and 16 threads
+//   event_bench --stack [LIMIT]      the deepest stack of the event path and the note hooks;
+//                                    fails past LIMIT bytes
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,14 +18,28 @@
 #include <vector>
 
 #include "EventCases.h"
+#include "StackDepth.h"
 
 namespace {
 
-int RunCase(const LoadedAddins &addins, const std::string &name, long count, bool baseline) {
+enum class Measured { Addin, Baseline, Limit };
+
+const char *const kMeasuredNames[] = {"addin", "baseline", "limit"};
+
+// Sets the host up for what is measured and returns its call.
+CaseCall Prepare(const EventCase &c, Measured measured, const LoadedAddins &addins) {
+    if (measured == Measured::Limit) {
+        PrepareLimit(c, addins);
+        return c.limit;
+    }
+    PrepareHost(c);
+    return measured == Measured::Baseline ? c.baseline : c.addin;
+}
+
+int RunCase(const LoadedAddins &addins, const std::string &name, long count, Measured measured) {
     for (const EventCase &c : EventCases()) {
         if (c.name != name) continue;
-        PrepareHost(c);
-        auto call = baseline ? c.baseline : c.addin;
+        auto call = Prepare(c, measured, addins);
         for (long i = 0; i < count; ++i) benchmark::DoNotOptimize(call(addins));
         return 0;
     }
@@ -80,12 +96,11 @@ int RunThreads(const LoadedAddins &addins) {
 
 int RunBenchmarks(int argc, char **argv, const LoadedAddins &addins) {
     for (const EventCase &c : EventCases()) {
-        for (bool baseline : {false, true}) {
+        for (Measured measured : {Measured::Addin, Measured::Baseline, Measured::Limit}) {
             benchmark::RegisterBenchmark(
-                (c.name + (baseline ? "/baseline" : "/addin")).c_str(),
-                [c, baseline, &addins](benchmark::State &state) {
-                    PrepareHost(c);
-                    auto call = baseline ? c.baseline : c.addin;
+                (c.name + "/" + kMeasuredNames[static_cast<int>(measured)]).c_str(),
+                [c, measured, &addins](benchmark::State &state) {
+                    auto call = Prepare(c, measured, addins);
                     for (auto _ : state) benchmark::DoNotOptimize(call(addins));
                     if (c.entries > 0) state.SetItemsProcessed(state.iterations() * c.entries);
                 });
@@ -102,9 +117,14 @@ int RunBenchmarks(int argc, char **argv, const LoadedAddins &addins) {
 int main(int argc, char **argv) {
     const LoadedAddins addins = LoadAddins();
     if (argc >= 4 && strcmp(argv[1], "--run") == 0) {
-        return RunCase(addins, argv[2], atol(argv[3]),
-                       argc >= 5 && strcmp(argv[4], "baseline") == 0);
+        Measured measured = Measured::Addin;
+        if (argc >= 5 && strcmp(argv[4], "baseline") == 0) measured = Measured::Baseline;
+        if (argc >= 5 && strcmp(argv[4], "limit") == 0) measured = Measured::Limit;
+        return RunCase(addins, argv[2], atol(argv[3]), measured);
     }
     if (argc >= 2 && strcmp(argv[1], "--threads") == 0) return RunThreads(addins);
+    if (argc >= 2 && strcmp(argv[1], "--stack") == 0) {
+        return RunStackDepth(addins, argc >= 3 ? strtoul(argv[2], nullptr, 10) : SIZE_MAX);
+    }
     return RunBenchmarks(argc, argv, addins);
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Instructions per event for every benchmark case, the add-in beside its one-snprintf
-# baseline, counted by callgrind: a count of instructions is the same on a busy machine as
-# on an idle one. Each case runs at two lengths and the difference is divided by the
-# difference of the lengths, so loading and set-up cancel out.
+# baseline and its limit (the same host calls and a constant message of the same length:
+# no add-in costs less), counted by callgrind: a count of instructions is the same on a busy
+# machine as on an idle one. Each case runs at two lengths and the difference is divided by
+# the difference of the lengths, so loading and set-up cancel out. "notification" is the
+# host's own cost of a notification whose handler returns at once; every event's figures
+# include it.
 # Usage: bench/instructions.sh [BUILD_DIR] [CASE...]   (default build/linux, every case)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,8 +17,8 @@ command -v valgrind >/dev/null || { echo "valgrind is missing (scripts/install-d
 
 cases=("$@")
 if ((${#cases[@]} == 0)); then
-  cases=(event2 event5 event47 event83 event136 event13 noteopen
-         event24/1000 event24/10000 event24/100000 event24/1000000
+  cases=(notification event2 event5 event47 event83 event136 event13 noteopen
+         event24/1000 event24/10000 event24/30000 event24/100000 event24/1000000
          event83/2 event83/100 event83/10000)
 fi
 
@@ -33,7 +36,11 @@ per_event() {  # case short long [baseline]
   echo $(( (b - a) / (long - short) ))
 }
 
-printf '%-18s %14s %14s %7s %14s %14s\n' case add-in baseline ratio "add-in/entry" "baseline/entry"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "-"; else printf "%.2f", a / b }'; }
+per_entry() { awk -v a="$1" -v n="$2" 'BEGIN { printf "%.1f", a / n }'; }
+
+printf '%-16s %11s %11s %11s %8s %8s %10s %10s %10s\n' case add-in baseline limit \
+  "÷base" "÷limit" "add/entry" "base/entry" "lim/entry"
 for name in "${cases[@]}"; do
   entries=0
   [[ $name == */* ]] && entries=${name#*/}
@@ -44,12 +51,12 @@ for name in "${cases[@]}"; do
   fi
   addin=$(per_event "$name" $short $long)
   baseline=$(per_event "$name" $short $long baseline)
-  ratio=$(awk -v a="$addin" -v b="$baseline" 'BEGIN { printf "%.2f", a / b }')
+  limit=$(per_event "$name" $short $long limit)
+  line=$(printf '%-16s %11d %11d %11d %8s %8s' "$name" "$addin" "$baseline" "$limit" \
+    "$(ratio "$addin" "$baseline")" "$(ratio "$addin" "$limit")")
   if ((entries > 0)); then
-    printf '%-18s %14d %14d %7s %14.1f %14.1f\n' "$name" "$addin" "$baseline" "$ratio" \
-      "$(awk -v a="$addin" -v n="$entries" 'BEGIN { print a / n }')" \
-      "$(awk -v a="$baseline" -v n="$entries" 'BEGIN { print a / n }')"
-  else
-    printf '%-18s %14d %14d %7s\n' "$name" "$addin" "$baseline" "$ratio"
+    line+=$(printf ' %10s %10s %10s' "$(per_entry "$addin" "$entries")" \
+      "$(per_entry "$baseline" "$entries")" "$(per_entry "$limit" "$entries")")
   fi
+  echo "$line"
 done

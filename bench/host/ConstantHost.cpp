@@ -24,6 +24,10 @@ DWORD gListLength = 2;
 // Each thread scans its own table position.
 thread_local DWORD tScanPosition = 0;
 
+// The event ids registered, in order; written while the add-in loads.
+WORD gRegistered[64];
+DWORD gRegisteredCount = 0;
+
 WORD CopyText(char *to, size_t room, const char *text, size_t length, bool terminate) {
     if (to == nullptr || room == 0) return 0;
     size_t n = length;
@@ -46,9 +50,18 @@ BENCH_API STATUS EMCreateRecursionID(WORD *retRecursionID) {
     return NOERROR;
 }
 
-BENCH_API STATUS EMRegister(WORD, DWORD, EMHANDLER, WORD, HEMREGISTRATION *retHandle) {
+BENCH_API STATUS EMRegister(WORD eventId, DWORD, EMHANDLER, WORD, HEMREGISTRATION *retHandle) {
+    if (gRegisteredCount < sizeof gRegistered / sizeof gRegistered[0]) {
+        gRegistered[gRegisteredCount++] = eventId;
+    }
     *retHandle = 1;
     return NOERROR;
+}
+
+// The event ids registered so far, in order.
+BENCH_API DWORD BenchHostRegisteredEvents(const WORD **eventIds) {
+    *eventIds = gRegistered;
+    return gRegisteredCount;
 }
 
 BENCH_API STATUS EMDeregister(HEMREGISTRATION) {

@@ -1,40 +1,28 @@
-// The event message builder. The text starts in the builder's own storage; a text that
-// outgrows it moves to a heap block of at least the needed length plus 256 bytes, and at
-// least twice the block before. A failed allocation leaves the text as it was and marks
-// the builder failed.
+// The event message builder, past its fast paths: growth out of the builder's own storage
+// into a heap block of at least the needed length plus 256 bytes, and at least twice the
+// block before; integer lists. A failed allocation leaves the text as it was and marks the
+// builder failed; a piece past a one-message builder's extent marks it too long.
 #include "CEventParams.h"
 
-#include <string.h>
-
 #include "AddinAllocation.h"
-#include "DecimalFormat.h"
 
 namespace {
 
 constexpr size_t kGrowthSlack = 256;
-constexpr char kHeaderStart[] = "[[event:";
-constexpr char kHeaderEnd[] = "]];";
-constexpr char kFieldSeparator[] = ",";
-constexpr char kListJoin[] = "**";
 
-static_assert(sizeof kHeaderStart - 1 + kMaxDecimalLength + sizeof kHeaderEnd <=
-                  CEventParams::kInlineCapacity,
+static_assert(sizeof "[[event:65535]];" <= CEventParams::kInlineCapacity,
               "the header always fits the builder's own storage");
 
 }  // namespace
 
-CEventParams::CEventParams(WORD eventId)
-    : eventId_(eventId), text_(inline_), capacity_(kInlineCapacity) {
-    char *out = text_;
-    memcpy(out, kHeaderStart, sizeof kHeaderStart - 1);
-    out += sizeof kHeaderStart - 1;
-    out += FormatDecimal(static_cast<int32_t>(eventId_), out);
-    memcpy(out, kHeaderEnd, sizeof kHeaderEnd);  // with its terminator
-    length_ = static_cast<size_t>(out - text_) + sizeof kHeaderEnd - 1;
+void CEventParams::releaseBlock() {
+    AddinFree(text_);
 }
 
-CEventParams::~CEventParams() {
-    if (text_ != inline_) AddinFree(text_);
+void CEventParams::setStorage(char *text, size_t capacity) {
+    text_ = text;
+    capacity_ = capacity;
+    end_ = capacity - 1 < longest_ ? capacity - 1 : longest_;
 }
 
 bool CEventParams::reserve(size_t length) {
@@ -44,85 +32,93 @@ bool CEventParams::reserve(size_t length) {
     if (capacity_ <= SIZE_MAX / 2 && capacity < 2 * capacity_) capacity = 2 * capacity_;
     char *block = static_cast<char *>(AddinMalloc(capacity));
     if (block == nullptr) return false;
-    memcpy(block, text_, length_ + 1);
+    memcpy(block, text_, length_);
     if (text_ != inline_) AddinFree(text_);
-    text_ = block;
-    capacity_ = capacity;
+    setStorage(block, capacity);
     return true;
 }
 
-void CEventParams::appendBytes(const char *bytes, size_t count) {
-    if (count > SIZE_MAX - length_ || !reserve(length_ + count)) {
+void CEventParams::appendGrowing(const char *bytes, size_t count) {
+    if (count > longest_ - length_) {
+        tooLong_ = true;
+        stopped_ = true;
+        return;
+    }
+    if (!reserve(length_ + count)) {
         failed_ = true;
         return;
     }
     memcpy(text_ + length_, bytes, count);
     length_ += count;
-    text_[length_] = '\0';
 }
 
-void CEventParams::internal_add(const char *text) {
-    if (text == nullptr) return;
-    appendBytes(text, strlen(text));
-}
-
-void CEventParams::addIntParam(int32_t value) {
-    if (closed_) return;
+void CEventParams::addIntParamGrowing(int32_t value) {
     char field[1 + kMaxDecimalLength];
     size_t length = 0;
     if (hasFields_) field[length++] = ',';
     length += FormatDecimal(value, field + length);
-    appendBytes(field, length);
-    hasFields_ = true;
+    internal_add(field, length);
 }
 
-void CEventParams::addStringParam(const char *text, bool listContinuation) {
-    if (closed_ || text == nullptr) return;
-    if (listContinuation) {
-        appendBytes(kListJoin, sizeof kListJoin - 1);
-    } else if (hasFields_) {
-        appendBytes(kFieldSeparator, sizeof kFieldSeparator - 1);
-    }
-    internal_add(text);
-    hasFields_ = true;
+// The separator and the text are two appends: a separator that fits is kept when the text
+// cannot get its memory, as a text that fits is when its separator could not. The text is
+// measured one byte past the most the extent leaves it.
+void CEventParams::addStringParamGrowing(const char *text, size_t separator) {
+    internal_add(separator == 2 ? "**" : ",", separator);
+    if (stopped_) return;
+    internal_add(text, strnlen(text, longest_ - length_ + 1));
 }
 
 // Measures the whole list first and grows once, then writes every value in place: the text
-// is the same as appending value by value, at a cost linear in the number of values.
+// is the same as appending value by value, at a cost linear in the number of values. A list
+// that would take a one-message builder past its extent is measured only that far.
 void CEventParams::addIntVector(const int32_t *values, size_t count, const char *separator) {
-    if (closed_) return;
+    if (stopped_) return;
     if (values == nullptr) count = 0;
     if (separator == nullptr) separator = "";
     const size_t separatorLength = strlen(separator);
-
-    size_t needed = hasFields_ ? 1 : 0;
-    bool tooLong = false;
-    for (size_t i = 0; i < count && !tooLong; ++i) {
-        const size_t piece = DecimalLength(values[i]) + (i > 0 ? separatorLength : 0);
-        tooLong = piece > SIZE_MAX - needed;
-        needed += piece;
-    }
     const bool hadFields = hasFields_;
     hasFields_ = true;
-    if (tooLong || needed > SIZE_MAX - length_ || !reserve(length_ + needed)) {
+
+    // The separators first, then the values' digits a block at a time, as long as the text
+    // stays within its extent.
+    constexpr size_t kBlock = 256;
+    const size_t available = longest_ - length_;
+    size_t needed = hadFields ? 1 : 0;
+    bool tooLong = needed > available;
+    if (count > 1 && !tooLong) {
+        tooLong = separatorLength > (available - needed) / (count - 1);
+        needed += (count - 1) * separatorLength;
+    }
+    for (size_t i = 0; i < count && !tooLong;) {
+        const size_t blockEnd = count - i > kBlock ? i + kBlock : count;
+        for (; i < blockEnd; ++i) needed += DecimalLength(values[i]);
+        tooLong = needed > available;
+    }
+    if (tooLong) {
+        tooLong_ = true;
+        stopped_ = true;
+        return;
+    }
+    if (!reserve(length_ + needed)) {
         failed_ = true;
         return;
     }
 
-    char *out = text_ + length_;
-    if (hadFields) *out++ = ',';
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) {
+    // Written from the last value back to the first, each ending where the one after it
+    // starts: no value is measured twice.
+    char *const start = text_ + length_;
+    char *out = start + needed;
+    for (size_t i = count; i-- > 1;) {
+        out = WriteDecimalBefore(values[i], out);
+        if (separatorLength == 1) {
+            *--out = *separator;
+        } else {
+            out -= separatorLength;
             memcpy(out, separator, separatorLength);
-            out += separatorLength;
         }
-        out += FormatDecimal(values[i], out);
     }
+    if (count > 0) out = WriteDecimalBefore(values[0], out);
+    if (hadFields) *--out = ',';
     length_ += needed;
-    text_[length_] = '\0';
-}
-
-const char *CEventParams::close() {
-    closed_ = true;
-    return text_;
 }

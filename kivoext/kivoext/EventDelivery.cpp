@@ -1,24 +1,14 @@
-// Delivery of one event message. The builder is measured and closed only once the queue is
-// open; its length stays a size_t all the way to the delivery, which refuses what its
-// 16-bit count cannot carry, so the length is never cut to its low bits.
+// Delivery of one event message. A message that lost a piece, or that one message cannot
+// carry, is known not to be sent before anything is asked of the host: no queue is opened
+// for it.
 #include "EventDelivery.h"
 
 #include <stddef.h>
 
 #include "QueueDelivery.h"
 
-namespace {
-
-bool CloseBuilder(void *context, const char **text, size_t *length) {
-    CEventParams &params = *static_cast<CEventParams *>(context);
-    *length = params.getLength();
-    *text = params.close();
-    return true;
-}
-
-}  // namespace
-
 void SendEventMessage(CEventParams &params) {
-    if (params.hasFailed()) return;
-    DeliverToKivoQueueOnceOpen(CloseBuilder, &params);
+    if (params.hasFailed() || !params.fitsOneMessage()) return;
+    const size_t length = params.getLength();
+    DeliverToKivoQueue(params.close(), length);
 }

@@ -4,9 +4,9 @@
 
 #include "CEventParams.h"
 
-// Closes the builder and puts its text on "MQ$KIVO" with its full length; the delivery
-// drops a text its 16-bit count cannot carry. A builder that lost a piece sends nothing:
-// a missing separator would merge two fields for the reader.
+// Closes the builder and puts its text on "MQ$KIVO" with its full length. A text the 16-bit
+// count cannot carry, and a builder that lost a piece (a missing separator would merge two
+// fields for the reader), send nothing and open no queue.
 void SendEventMessage(CEventParams &params);
 
 #endif

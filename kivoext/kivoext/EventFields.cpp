@@ -1,10 +1,6 @@
-// Fields read through the host: values behind a pointer, and text lists, each entry read
-// into a buffer of its own and ended at the length the host reports, never past the buffer.
+// Fields read through the host: text lists, each entry read into a buffer of its own and
+// ended at the length the host reports, never past the buffer.
 #include "EventFields.h"
-
-#include <string.h>
-
-#include "MessageLimit.h"
 
 namespace {
 
@@ -24,21 +20,11 @@ void AddTextListField(CEventParams &params, NOTEHANDLE hNote, const char *itemNa
     for (WORD index = 0; index < count; ++index) {
         // Past the most one message carries, the delivery drops the message whatever
         // follows: the rest of the list is neither read nor built.
-        if (params.getLength() > kMaxQueueMessageLength) return;
+        if (!params.fitsOneMessage()) return;
         WORD length =
             NSFItemGetTextListEntry(hNote, itemName, index, entry, kTextListEntryMaxLength);
         if (length > kTextListEntryMaxLength) length = kTextListEntryMaxLength;
         entry[length] = '\0';
         params.addStringParam(entry, index > 0);
-    }
-}
-
-void AddPointedIntegers(CEventParams &params, const void *values, size_t count) {
-    const unsigned char *bytes = static_cast<const unsigned char *>(values);
-    for (size_t i = 0; i < count; ++i) {
-        DWORD value = 0;
-        // The host's structure may sit at any address: read its bytes, not a DWORD lvalue.
-        if (bytes != nullptr) memcpy(&value, bytes + i * sizeof value, sizeof value);
-        AddIntegerField(params, value);
     }
 }

@@ -5,6 +5,7 @@
 #define KIVO_KIVOEXT_EVENTFIELDS_H
 
 #include <stdint.h>
+#include <string.h>
 
 #include "CEventParams.h"
 #include "HostLookups.h"
@@ -65,7 +66,15 @@ inline void AddSender(CEventParams &params, const Sender &sender) {
 
 // One integer field for each of `count` consecutive 32-bit values at `values`, in memory
 // order; `count` fields of 0 for a null pointer.
-void AddPointedIntegers(CEventParams &params, const void *values, size_t count);
+inline void AddPointedIntegers(CEventParams &params, const void *values, size_t count) {
+    const unsigned char *bytes = static_cast<const unsigned char *>(values);
+    for (size_t i = 0; i < count; ++i) {
+        DWORD value = 0;
+        // The host's structure may sit at any address: read its bytes, not a DWORD lvalue.
+        if (bytes != nullptr) memcpy(&value, bytes + i * sizeof value, sizeof value);
+        AddIntegerField(params, value);
+    }
+}
 
 inline void AddPairFields(CEventParams &params, const void *pair) {
     AddPointedIntegers(params, pair, 2);

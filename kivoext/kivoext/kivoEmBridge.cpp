@@ -1,5 +1,7 @@
 // The extension-manager add-in's entry points: the hook table, its registration at load,
 // and the dispatch of each notification to its row's extractor and on to the queue.
+#include <stdint.h>
+
 #include "AddinExport.h"
 #include "CEventParams.h"
 #include "EventDelivery.h"
@@ -106,23 +108,28 @@ STATUS RegisterEntry(int index) {
                       &row.registrationHandle);
 }
 
-constexpr int kHookRows = sizeof ExtensionHookTable / sizeof ExtensionHookTable[0] - 1;
+// The highest event id of the table, its last row's: a row above it would never be found,
+// so a row added above it raises it.
+constexpr WORD kHighestEventId = 257;
 
-// The table's rows stand in ascending event id, each id once, so the row of an event is
-// found by halving: a handful of steps for any id, on every notification.
-const HookTableEntry *FindHookRow(WORD eventId) {
-    int low = 0;
-    int high = kHookRows;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (ExtensionHookTable[middle].eventId < eventId) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
+// The row of each event id, as its index plus one (0: no row), so that a notification finds
+// its row in one step. Written only by MainEntryPoint, before the first registration.
+uint8_t gRowOfEvent[kHighestEventId + 1] = {};
+
+static_assert(sizeof ExtensionHookTable / sizeof ExtensionHookTable[0] <= UINT8_MAX,
+              "a row index and one fit a byte");
+
+void IndexRows() {
+    for (int index = 0; ExtensionHookTable[index].extractor != nullptr; ++index) {
+        const WORD eventId = ExtensionHookTable[index].eventId;
+        if (eventId <= kHighestEventId) gRowOfEvent[eventId] = static_cast<uint8_t>(index + 1);
     }
-    const HookTableEntry &row = ExtensionHookTable[low];
-    return row.extractor != nullptr && row.eventId == eventId ? &row : nullptr;
+}
+
+const HookTableEntry *FindHookRow(WORD eventId) {
+    if (eventId > kHighestEventId) return nullptr;
+    const int row = gRowOfEvent[eventId];
+    return row != 0 ? &ExtensionHookTable[row - 1] : nullptr;
 }
 
 #if defined(_WIN32)
@@ -159,6 +166,7 @@ KIVO_EXPORT STATUS MainEntryPoint(void) {
 #endif
 
     gHandlerProc = EMHandlerProc;
+    IndexRows();
     STATUS status = EMCreateRecursionID(&gRecursionID);
     if (status != NOERROR) return status;
     for (int index = 0; ExtensionHookTable[index].extractor != nullptr; ++index) {
@@ -179,7 +187,7 @@ KIVO_EXPORT STATUS EMHandlerProc(EMRECORD *record) {
     const HookTableEntry *row = FindHookRow(record->EId);
     if (row == nullptr) return kContinueWithOperation;
 
-    CEventParams params(record->EId);
+    CEventParams params(record->EId, CEventParams::Extent::OneMessage);
     if (row->extractor(params, record)) SendEventMessage(params);
     return kContinueWithOperation;
 }

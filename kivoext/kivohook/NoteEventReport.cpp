@@ -21,9 +21,9 @@ struct HookEventMessage {
 bool WriteHookEventMessage(void *context, const char **text, size_t *length) {
     HookEventMessage &message = *static_cast<HookEventMessage *>(context);
     BoundedText line(message.text, sizeof message.text);
-    line.addText("[[dbhookevent:");
+    line.addLiteral("[[dbhookevent:");
     line.addDecimal(message.code);
-    line.addText("]];");
+    line.addLiteral("]];");
     line.addText(message.fields);
     if (line.cut()) return false;
     *text = line.text();

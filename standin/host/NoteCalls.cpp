@@ -207,11 +207,14 @@ STANDIN_API WORD NSFItemGetText(NOTEHANDLE hNote, const char *itemName, char *re
     m.calls.enter(STANDIN_CALL_NSFItemGetText);
     if (Misused(m, "NSFItemGetText", "buffer length", bufferLength, kItemTextBufferLength))
         return 0;
-    std::string text;
+    const Item *item = nullptr;
     Note *note = FindNote(m, hNote);
-    if (note != nullptr && itemName != nullptr) {
-        if (const Item *item = FindItem(*note, itemName)) text = ItemText(*item);
+    if (note != nullptr && itemName != nullptr) item = FindItem(*note, itemName);
+    // A text item is written from where it is held, so a long one costs no copy.
+    if (item != nullptr && !item->isList) {
+        return m.reported(WriteTerminated(retBuffer, bufferLength, item->text));
     }
+    const std::string text = item != nullptr ? ItemText(*item) : std::string();
     return m.reported(WriteTerminated(retBuffer, bufferLength, text));
 }
 
