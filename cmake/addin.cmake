@@ -63,3 +63,9 @@ endfunction()
 add_library(kivo_addin_flags INTERFACE)
 target_compile_options(kivo_addin_flags INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+# Every call of the host or the C library goes through the add-in's relocation table, which
+# the loader fills at load (hardening.cmake): called through it directly, not through a
+# stub that jumps through it, each call takes one instruction less.
+if(NOT WIN32)
+  target_compile_options(kivo_addin_flags INTERFACE $<$<COMPILE_LANGUAGE:C,CXX>:-fno-plt>)
+endif()
