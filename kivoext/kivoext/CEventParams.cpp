@@ -10,8 +10,9 @@ namespace {
 
 constexpr size_t kGrowthSlack = 256;
 
-static_assert(sizeof "[[event:65535]];" <= CEventParams::kInlineCapacity,
+static_assert(EventHeader::kSize <= CEventParams::kInlineCapacity,
               "the header always fits the builder's own storage");
+static_assert(sizeof "[[event:65535]];" - 1 == EventHeader::kSize, "the longest header fits");
 
 }  // namespace
 

@@ -14,6 +14,31 @@
 #include "MessageLimit.h"
 #include "notesapi.h"
 
+// The header of an event's message, "[[event:<id>]];", written once for its event id (at
+// compile time for the rows of the hook table), so that a builder starts with one copy.
+struct EventHeader {
+    // "[[event:65535]];" is the longest.
+    static constexpr size_t kSize = 16;
+
+    constexpr explicit EventHeader(WORD eventId) : text{}, length(0) {
+        const char open[] = "[[event:";
+        for (size_t i = 0; i + 1 < sizeof open; ++i) text[length++] = open[i];
+        char digits[5] = {};
+        size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + eventId % 10);
+            eventId = static_cast<WORD>(eventId / 10);
+        } while (eventId != 0);
+        while (count > 0) text[length++] = digits[--count];
+        text[length++] = ']';
+        text[length++] = ']';
+        text[length++] = ';';
+    }
+
+    char text[kSize];
+    size_t length;
+};
+
 class CEventParams {
 public:
     // Bytes of text, terminator included, the builder holds without allocating.
@@ -23,7 +48,9 @@ public:
     // (kMaxQueueMessageLength bytes), which is how dispatch builds every event's message.
     enum class Extent { Unbounded, OneMessage };
 
-    explicit CEventParams(WORD eventId, Extent extent = Extent::Unbounded);
+    explicit CEventParams(WORD eventId, Extent extent = Extent::Unbounded)
+        : CEventParams(EventHeader(eventId), extent) {}
+    CEventParams(const EventHeader &header, Extent extent);
     ~CEventParams() {
         if (text_ != inline_) releaseBlock();
     }
@@ -68,7 +95,6 @@ private:
     void setStorage(char *text, size_t capacity);
     void releaseBlock();
 
-    WORD eventId_;
     // Closed, or too long: the field operations append nothing.
     bool stopped_ = false;
     bool hasFields_ = false;
@@ -85,18 +111,13 @@ private:
     char inline_[kInlineCapacity];
 };
 
-inline CEventParams::CEventParams(WORD eventId, Extent extent)
-    : eventId_(eventId),
-      text_(inline_),
+// The header is copied whole, its unused bytes with it: text past the length is never read.
+inline CEventParams::CEventParams(const EventHeader &header, Extent extent)
+    : text_(inline_),
+      length_(header.length),
       capacity_(kInlineCapacity),
       longest_(extent == Extent::OneMessage ? kMaxQueueMessageLength : SIZE_MAX / 2) {
-    // "[[event:" and "]];" are written whole, without a call; the id between them has at
-    // most five digits.
-    memcpy(inline_, "[[event:", 8);
-    const size_t digits = DigitCount(eventId_);
-    WriteDigits(eventId_, inline_ + 8 + digits);
-    memcpy(inline_ + 8 + digits, "]];", 4);
-    length_ = 8 + digits + 3;
+    memcpy(inline_, header.text, EventHeader::kSize);
     end_ = kInlineCapacity - 1 < longest_ ? kInlineCapacity - 1 : longest_;
 }
 

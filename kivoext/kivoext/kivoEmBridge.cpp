@@ -25,11 +25,20 @@ namespace {
 constexpr STATUS kContinueWithOperation = 725;
 
 struct HookTableEntry {
+    constexpr HookTableEntry(WORD id, WORD flags, HEMREGISTRATION handle, ParamExtractor *reader)
+        : eventId(id),
+          registrationFlags(flags),
+          registrationHandle(handle),
+          extractor(reader),
+          header(id) {}
+
     WORD eventId;
     WORD registrationFlags;
     // Written by the host while it registers the row; read only to deregister it.
     HEMREGISTRATION registrationHandle;
     ParamExtractor *extractor;
+    // The header of the event's messages, made with the table.
+    EventHeader header;
 };
 
 constexpr WORD kAfter = static_cast<WORD>(EM_REG_AFTER);
@@ -187,7 +196,7 @@ KIVO_EXPORT STATUS EMHandlerProc(EMRECORD *record) {
     const HookTableEntry *row = FindHookRow(record->EId);
     if (row == nullptr) return kContinueWithOperation;
 
-    CEventParams params(record->EId, CEventParams::Extent::OneMessage);
+    CEventParams params(row->header, CEventParams::Extent::OneMessage);
     if (row->extractor(params, record)) SendEventMessage(params);
     return kContinueWithOperation;
 }
