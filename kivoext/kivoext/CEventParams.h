@@ -10,6 +10,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "BufferText.h"
 #include "DecimalFormat.h"
 #include "MessageLimit.h"
 #include "notesapi.h"
@@ -61,6 +62,10 @@ public:
     // one with "**"); on a closed builder they do nothing.
     void addIntParam(int32_t value);
     void addStringParam(const char *text, bool listContinuation);
+    // The same for a text in a fixed buffer of the add-in's own, terminated inside it: the
+    // text the lookups and list entries leave in their buffers.
+    template <size_t N>
+    void addBufferStringParam(const char (&buffer)[N], bool listContinuation = false);
     void addIntVector(const int32_t *values, size_t count, const char *separator);
 
     // Ends the building and hands out the text, terminated.
@@ -165,6 +170,23 @@ inline void CEventParams::addStringParam(const char *text, bool listContinuation
         }
     }
     addStringParamGrowing(text, separator);
+    hasFields_ = true;
+}
+
+// Where the storage has room for the separator and the whole buffer, the text is measured
+// while it is copied; otherwise it is appended as a longer text is.
+template <size_t N>
+inline void CEventParams::addBufferStringParam(const char (&buffer)[N], bool listContinuation) {
+    if (stopped_) return;
+    const size_t separator = listContinuation ? 2 : hasFields_ ? 1 : 0;
+    if (freeBytes() < separator + N) {
+        addStringParamGrowing(buffer, separator);
+    } else {
+        char *out = text_ + length_;
+        out[0] = listContinuation ? '*' : ',';
+        out[1] = '*';
+        length_ += separator + CopyBufferText(out + separator, buffer);
+    }
     hasFields_ = true;
 }
 

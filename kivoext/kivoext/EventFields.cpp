@@ -25,6 +25,6 @@ void AddTextListField(CEventParams &params, NOTEHANDLE hNote, const char *itemNa
             NSFItemGetTextListEntry(hNote, itemName, index, entry, kTextListEntryMaxLength);
         if (length > kTextListEntryMaxLength) length = kTextListEntryMaxLength;
         entry[length] = '\0';
-        params.addStringParam(entry, index > 0);
+        params.addBufferStringParam(entry, index > 0);
     }
 }
