@@ -74,15 +74,17 @@ bool LookUpNote(NOTEHANDLE hNote, LookedUpNote &note) {
 
 bool LookUpNoteIds(DHANDLE hTable, IntList &ids) {
     const DWORD count = IDEntries(hTable);
-    if (count > kMostIdsInOneMessage || !ids.create(count)) return false;
+    if (count > kMostIdsInOneMessage || !ids.allocate(count)) return false;
     // The scan ends at the list's end: a table holding more IDs than it reports cannot
     // make the add-in write past the list or scan without end.
     DWORD id = 0;
     BOOL first = TRUE;
-    for (size_t filled = 0; filled < ids.size() && IDScan(hTable, first, &id); ++filled) {
+    size_t filled = 0;
+    for (; filled < ids.size() && IDScan(hTable, first, &id); ++filled) {
         ids.set(filled, static_cast<int32_t>(id));
         first = FALSE;
     }
+    ids.zeroFrom(filled);
     return true;
 }
 
