@@ -16,12 +16,16 @@ template <size_t N>
 inline size_t CopyBufferText(char *out, const char (&buffer)[N]) {
     constexpr size_t kStep = sizeof(__m128i);
     size_t at = 0;
-    for (; at + kStep <= N; at += kStep) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(buffer + at));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), bytes);
-        const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
-        if (zeros != 0)
-            return at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(zeros)));
+    if (N >= kStep) {
+        do {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(buffer + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), bytes);
+            const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+            if (zeros != 0) {
+                return at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(zeros)));
+            }
+            at += kStep;
+        } while (at + kStep <= N);
     }
     // The last bytes of a buffer whose size is no multiple of the step.
     const size_t rest = strnlen(buffer + at, N - at);
