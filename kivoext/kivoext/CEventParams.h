@@ -94,6 +94,7 @@ private:
     void appendGrowing(const char *bytes, size_t count);
     void addIntParamGrowing(int32_t value);
     void addStringParamGrowing(const char *text, size_t separator);
+    void addBufferStringParamNearEnd(const char *buffer, size_t size, size_t separator);
     // Makes room for `length` bytes of text and a terminator. A heap block grows to at least
     // twice its size, so a long list is copied a bounded number of times per byte.
     bool reserve(size_t length);
@@ -174,13 +175,13 @@ inline void CEventParams::addStringParam(const char *text, bool listContinuation
 }
 
 // Where the storage has room for the separator and the whole buffer, the text is measured
-// while it is copied; otherwise it is appended as a longer text is.
+// while it is copied; nearer its end, see addBufferStringParamNearEnd.
 template <size_t N>
 inline void CEventParams::addBufferStringParam(const char (&buffer)[N], bool listContinuation) {
     if (stopped_) return;
     const size_t separator = listContinuation ? 2 : hasFields_ ? 1 : 0;
     if (freeBytes() < separator + N) {
-        addStringParamGrowing(buffer, separator);
+        addBufferStringParamNearEnd(buffer, N, separator);
     } else {
         char *out = text_ + length_;
         out[0] = listContinuation ? '*' : ',';
