@@ -35,10 +35,14 @@ void WriteAll(int fd, const char *text, size_t length) {
 
 const char *SignalName(int signal) {
     switch (signal) {
-        case SIGSEGV: return "SIGSEGV";
-        case SIGBUS: return "SIGBUS";
-        case SIGILL: return "SIGILL";
-        default: return "SIGFPE";
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGILL:
+            return "SIGILL";
+        default:
+            return "SIGFPE";
     }
 }
 
