@@ -69,7 +69,8 @@
 //   The arguments must be the host's argument list for the event, position by position
 //   (standin/host/HostArgumentLists.cpp; `server --help` lists them): a missing, surplus or
 //   wrong argument is an error. `raw` passes them as written instead, at most 12 slots, to
-//   show what an add-in does with arguments a host would never pass; the output says so.
+//   show what an add-in does with arguments a host would never pass; the output says so,
+//   and if the add-in dies of them, says that under the line and ends with status 3.
 //   An event id no add-in of ours registers has no list: its arguments go as written.
 //
 // CALL is a host function name: EMCreateRecursionID, EMRegister, EMDeregister, MQOpen,

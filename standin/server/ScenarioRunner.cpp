@@ -11,6 +11,7 @@
 #include "HostCallNames.h"
 #include "MessageDecoder.h"
 #include "OutputText.h"
+#include "RawLineCrashReport.h"
 #include "TextForm.h"
 #include "standin.h"
 
@@ -414,7 +415,15 @@ bool ScenarioRunner::execute(const FireEvent &op, Results &results) {
     if (op.raw) results.push_back("raw arguments: " + op.hostList);
     EventCall call(op, [this](const HandleRef &ref) { return resolve(ref); });
     DWORD called = 0;
-    STATUS status = call.fire(&called);
+    STATUS status = 0;
+    if (op.raw) {
+        std::string resultsSoFar;
+        for (const std::string &result : results) resultsSoFar += "  " + result + "\n";
+        RawLineCrashReport report(out_, resultsSoFar);
+        status = call.fire(&called);
+    } else {
+        status = call.fire(&called);
+    }
     if (called == 0) {
         results.push_back("no handler registered for event " + std::to_string(op.eventId));
     } else if (called == 1) {

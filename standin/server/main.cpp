@@ -10,7 +10,7 @@
 // Installed under another name (kivo, lnotes, addin-host), it is that process to the
 // add-ins, which tell their process by the program's invocation name.
 // Exit status: 0 when the scenario ran, 1 when an add-in could not be loaded, 2 for a
-// scenario or usage error (nothing has run then).
+// scenario or usage error (nothing has run then), 3 when an add-in died on a raw line.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -53,7 +53,8 @@ int Help(const char *program) {
         "  --help           this text\n"
         "\n"
         "Exit status: 0 the scenario ran; 1 an add-in could not be loaded; 2 a mistake in\n"
-        "the scenario or the command line (nothing has run then).\n"
+        "the scenario or the command line (nothing has run then); 3 an add-in died on the\n"
+        "arguments of a raw event line (the output says so under the line).\n"
         "\n"
         "Scenario operations, one per line (# starts a comment):\n");
     std::string line;

@@ -164,6 +164,7 @@ const CommandCase kCommands[] = {
 class CommandLineTest : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(CommandLineTest, AnswersWithItsStatus) {
+    mkdir(KIVO_WORK_DIR, 0755);
     mkdir((std::string(KIVO_WORK_DIR) + "/folder.scn").c_str(), 0755);
     const CommandCase &c = GetParam();
     const ServerRun run = RunServer(c.name, c.arguments);
@@ -180,6 +181,20 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, ::testing::ValuesIn(kComman
                          [](const ::testing::TestParamInfo<CommandCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// A raw line may hand an add-in what it cannot survive: the server says so under the line,
+// after what the line had shown, and ends with a status of its own instead of a bare crash.
+TEST(RawLineTest, AnAddinThatDiesOfItIsReportedUnderTheLine) {
+    WriteScenario("raw-crash.scn", std::string(kPreamble) + "event 4 raw int 5\nevent 69\n");
+    const ServerRun run = RunServer("raw-crash", "raw-crash.scn");
+    EXPECT_EQ(run.status, 3);
+    const std::string expected =
+        "> event 4 raw int 5\n"
+        "  raw arguments: event 4 (NSFDbDelete) takes: text; argument 1 is int, not text\n"
+        "  the add-in died of SIGSEGV on arguments a host never passes\n";
+    ASSERT_GE(run.out.size(), expected.size()) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - expected.size()), expected) << run.out;
+}
 
 // The help lists the host's argument list of every event the scenario checks.
 TEST(CommandLineTest, HelpListsTheEventArguments) {
