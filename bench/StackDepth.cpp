@@ -134,7 +134,11 @@ int RunStackDepth(const LoadedAddins &addins, size_t limit) {
                           &flags);
     });
 
-    printf("deepest stack below the host's call, in bytes (limit %zu):\n", limit);
+    if (limit == SIZE_MAX) {
+        printf("deepest stack below the host's call, in bytes:\n");
+    } else {
+        printf("deepest stack below the host's call, in bytes (limit %zu):\n", limit);
+    }
     printf("  %-28s %6zu (event %u)\n", "extension events, deepest", deepestEvent, deepestId);
     printf("  %-28s %6zu\n", "note open", noteOpen);
     printf("  %-28s %6zu\n", "note update", noteUpdate);

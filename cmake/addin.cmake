@@ -63,3 +63,20 @@ endfunction()
 add_library(kivo_addin_flags INTERFACE)
 target_compile_options(kivo_addin_flags INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+# Every call of the host or the C library goes through the add-in's relocation table, which
+# the loader fills at load (hardening.cmake): called through it directly, not through a
+# stub that jumps through it, each call takes one instruction less.
+if(NOT WIN32)
+  target_compile_options(kivo_addin_flags INTERFACE $<$<COMPILE_LANGUAGE:C,CXX>:-fno-plt>)
+endif()
+# The event path crosses a dozen small functions of several files (dispatch, lookups,
+# fields, delivery): optimised as one at the link, they are inlined across files. For the
+# shipped Linux builds of GCC; sanitizer builds are for tests and stay as they are, and
+# with mingw-w64's the Windows add-ins did not link (the stack guard of
+# StackGuardWindows.cpp is not seen there) or, linked, crashed under Wine.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT WIN32 AND NOT KIVO_SANITIZE)
+  target_compile_options(kivo_addin_flags INTERFACE $<$<COMPILE_LANGUAGE:C,CXX>:-flto=auto>)
+  # The link compiles again, so the folder maps of reproducible.cmake apply there too.
+  target_link_options(kivo_addin_flags INTERFACE -flto=auto
+    -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+endif()

@@ -23,13 +23,35 @@ inline unsigned SignificantBits(uint32_t value) {
     return 32u - static_cast<unsigned>(__builtin_clz(value | 1u));
 }
 
-// Digits of a magnitude: its bits tell the count to within one (1233 / 4096 is just above
-// log10(2)), and one comparison settles it.
+// For each bit length of a magnitude less one (0 to 31; 0 also serves 0), the digit count d of
+// the smallest magnitude of that length in the top half, plus 2^32 - 10^d in the bottom half:
+// added to a magnitude of that length, the entry carries one into the top half exactly when
+// the magnitude reaches 10^d, that is has d + 1 digits. Where d is 10, no 32-bit magnitude
+// reaches 10^10 and the entry is d alone.
+struct DigitCountTable {
+    constexpr DigitCountTable() : entries{} {
+        uint64_t smallest = 1;  // 2^bits
+        for (unsigned bits = 0; bits < 32; ++bits, smallest *= 2) {
+            uint64_t digits = 1;
+            uint64_t power = 10;  // 10^digits
+            while (power <= smallest) {
+                ++digits;
+                power *= 10;
+            }
+            entries[bits] = power > UINT32_MAX ? digits << 32 : ((digits + 1) << 32) - power;
+        }
+    }
+    uint64_t entries[32];
+};
+
+constexpr DigitCountTable kDigitCounts;
+
+// Digits of a magnitude, 1 for 0: one addition and one shift once its bit length is known.
+// The length less one is 31 less the leading zeros, written as 31 ^ them, which compilers
+// turn into the one instruction that finds the highest bit.
 inline size_t DigitCount(uint32_t magnitude) {
-    static constexpr uint32_t kPowersOfTen[] = {
-        1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
-    const unsigned atMost = (SignificantBits(magnitude) * 1233u) >> 12;
-    return atMost + ((magnitude | 1u) >= kPowersOfTen[atMost] ? 1 : 0);
+    const unsigned lengthLessOne = 31u ^ static_cast<unsigned>(__builtin_clz(magnitude | 1u));
+    return static_cast<size_t>((magnitude + kDigitCounts.entries[lengthLessOne]) >> 32);
 }
 
 // Number of characters FormatDecimal writes for the value.

@@ -9,14 +9,10 @@
 
 #if defined(KIVO_ALLOCATION_FAULTS)
 void *AddinMalloc(size_t size);
-void *AddinCalloc(size_t count, size_t size);
 void AddinFree(void *block);
 #else
 inline void *AddinMalloc(size_t size) {
     return malloc(size);
-}
-inline void *AddinCalloc(size_t count, size_t size) {
-    return calloc(count, size);
 }
 inline void AddinFree(void *block) {
     free(block);

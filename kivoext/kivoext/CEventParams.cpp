@@ -10,8 +10,9 @@ namespace {
 
 constexpr size_t kGrowthSlack = 256;
 
-static_assert(sizeof "[[event:65535]];" <= CEventParams::kInlineCapacity,
+static_assert(EventHeader::kSize <= CEventParams::kInlineCapacity,
               "the header always fits the builder's own storage");
+static_assert(sizeof "[[event:65535]];" - 1 == EventHeader::kSize, "the longest header fits");
 
 }  // namespace
 
@@ -67,6 +68,26 @@ void CEventParams::addStringParamGrowing(const char *text, size_t separator) {
     internal_add(separator == 2 ? "**" : ",", separator);
     if (stopped_) return;
     internal_add(text, strnlen(text, longest_ - length_ + 1));
+}
+
+// A buffer's text where the storage has no room for the whole buffer: copied in place where
+// it fits, else appended as a longer text is. As in addStringParam, both separator bytes are
+// written first; a text that is not copied leaves them past the text, where they are not kept.
+// The caller marks the field.
+void CEventParams::addBufferStringParamNearEnd(const char *buffer, size_t size, size_t separator) {
+    const size_t free = freeBytes();
+    if (free > separator) {
+        char *out = text_ + length_;
+        out[0] = separator == 2 ? '*' : ',';
+        out[1] = '*';
+        const size_t room = free - separator;
+        const size_t length = CopyBufferTextWithin(out + separator, room, buffer, size);
+        if (length < room) {
+            length_ += separator + length;
+            return;
+        }
+    }
+    addStringParamGrowing(buffer, separator);
 }
 
 // Measures the whole list first and grows once, then writes every value in place: the text

@@ -10,9 +10,35 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "BufferText.h"
 #include "DecimalFormat.h"
 #include "MessageLimit.h"
 #include "notesapi.h"
+
+// The header of an event's message, "[[event:<id>]];", written once for its event id (at
+// compile time for the rows of the hook table), so that a builder starts with one copy.
+struct EventHeader {
+    // "[[event:65535]];" is the longest.
+    static constexpr size_t kSize = 16;
+
+    constexpr explicit EventHeader(WORD eventId) : text{}, length(0) {
+        const char open[] = "[[event:";
+        for (size_t i = 0; i + 1 < sizeof open; ++i) text[length++] = open[i];
+        char digits[5] = {};
+        size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + eventId % 10);
+            eventId = static_cast<WORD>(eventId / 10);
+        } while (eventId != 0);
+        while (count > 0) text[length++] = digits[--count];
+        text[length++] = ']';
+        text[length++] = ']';
+        text[length++] = ';';
+    }
+
+    char text[kSize];
+    size_t length;
+};
 
 class CEventParams {
 public:
@@ -23,7 +49,9 @@ public:
     // (kMaxQueueMessageLength bytes), which is how dispatch builds every event's message.
     enum class Extent { Unbounded, OneMessage };
 
-    explicit CEventParams(WORD eventId, Extent extent = Extent::Unbounded);
+    explicit CEventParams(WORD eventId, Extent extent = Extent::Unbounded)
+        : CEventParams(EventHeader(eventId), extent) {}
+    CEventParams(const EventHeader &header, Extent extent);
     ~CEventParams() {
         if (text_ != inline_) releaseBlock();
     }
@@ -34,6 +62,10 @@ public:
     // one with "**"); on a closed builder they do nothing.
     void addIntParam(int32_t value);
     void addStringParam(const char *text, bool listContinuation);
+    // The same for a text in a fixed buffer of the add-in's own, terminated inside it: the
+    // text the lookups and list entries leave in their buffers.
+    template <size_t N>
+    void addBufferStringParam(const char (&buffer)[N], bool listContinuation = false);
     void addIntVector(const int32_t *values, size_t count, const char *separator);
 
     // Ends the building and hands out the text, terminated.
@@ -62,13 +94,13 @@ private:
     void appendGrowing(const char *bytes, size_t count);
     void addIntParamGrowing(int32_t value);
     void addStringParamGrowing(const char *text, size_t separator);
+    void addBufferStringParamNearEnd(const char *buffer, size_t size, size_t separator);
     // Makes room for `length` bytes of text and a terminator. A heap block grows to at least
     // twice its size, so a long list is copied a bounded number of times per byte.
     bool reserve(size_t length);
     void setStorage(char *text, size_t capacity);
     void releaseBlock();
 
-    WORD eventId_;
     // Closed, or too long: the field operations append nothing.
     bool stopped_ = false;
     bool hasFields_ = false;
@@ -85,18 +117,13 @@ private:
     char inline_[kInlineCapacity];
 };
 
-inline CEventParams::CEventParams(WORD eventId, Extent extent)
-    : eventId_(eventId),
-      text_(inline_),
+// The header is copied whole, its unused bytes with it: text past the length is never read.
+inline CEventParams::CEventParams(const EventHeader &header, Extent extent)
+    : text_(inline_),
+      length_(header.length),
       capacity_(kInlineCapacity),
       longest_(extent == Extent::OneMessage ? kMaxQueueMessageLength : SIZE_MAX / 2) {
-    // "[[event:" and "]];" are written whole, without a call; the id between them has at
-    // most five digits.
-    memcpy(inline_, "[[event:", 8);
-    const size_t digits = DigitCount(eventId_);
-    WriteDigits(eventId_, inline_ + 8 + digits);
-    memcpy(inline_ + 8 + digits, "]];", 4);
-    length_ = 8 + digits + 3;
+    memcpy(inline_, header.text, EventHeader::kSize);
     end_ = kInlineCapacity - 1 < longest_ ? kInlineCapacity - 1 : longest_;
 }
 
@@ -144,6 +171,23 @@ inline void CEventParams::addStringParam(const char *text, bool listContinuation
         }
     }
     addStringParamGrowing(text, separator);
+    hasFields_ = true;
+}
+
+// Where the storage has room for the separator and the whole buffer, the text is measured
+// while it is copied; nearer its end, see addBufferStringParamNearEnd.
+template <size_t N>
+inline void CEventParams::addBufferStringParam(const char (&buffer)[N], bool listContinuation) {
+    if (stopped_) return;
+    const size_t separator = listContinuation ? 2 : hasFields_ ? 1 : 0;
+    if (freeBytes() < separator + N) {
+        addBufferStringParamNearEnd(buffer, N, separator);
+    } else {
+        char *out = text_ + length_;
+        out[0] = listContinuation ? '*' : ',';
+        out[1] = '*';
+        length_ += separator + CopyBufferText(out + separator, buffer);
+    }
     hasFields_ = true;
 }
 

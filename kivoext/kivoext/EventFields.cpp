@@ -17,14 +17,20 @@ void AddTextListField(CEventParams &params, NOTEHANDLE hNote, const char *itemNa
     }
     // Zeroed once, so a host that reports more than it copied exposes no stack bytes.
     char entry[kTextListEntrySize] = {};
-    for (WORD index = 0; index < count; ++index) {
-        // Past the most one message carries, the delivery drops the message whatever
-        // follows: the rest of the list is neither read nor built.
-        if (!params.fitsOneMessage()) return;
+    const auto readEntry = [&](WORD index) {
         WORD length =
             NSFItemGetTextListEntry(hNote, itemName, index, entry, kTextListEntryMaxLength);
         if (length > kTextListEntryMaxLength) length = kTextListEntryMaxLength;
         entry[length] = '\0';
-        params.addStringParam(entry, index > 0);
+    };
+    // Past the most one message carries, the delivery drops the message whatever follows:
+    // the rest of the list is neither read nor built. The first entry starts the field and
+    // every further one continues it.
+    if (!params.fitsOneMessage()) return;
+    readEntry(0);
+    params.addBufferStringParam(entry);
+    for (WORD index = 1; index < count && params.fitsOneMessage(); ++index) {
+        readEntry(index);
+        params.addBufferStringParam(entry, true);
     }
 }

@@ -37,15 +37,15 @@ inline void AddFlagField(CEventParams &params, DWORD flag) {
 }
 
 inline void AddDatabasePath(CEventParams &params, const LookedUpDatabase &database) {
-    AddTextField(params, database.path);
+    params.addBufferStringParam(database.path);
 }
 
 inline void AddDatabaseUser(CEventParams &params, const LookedUpDatabase &database) {
-    AddTextField(params, database.user);
+    params.addBufferStringParam(database.user);
 }
 
 inline void AddSecondDatabasePath(CEventParams &params, const DatabasePath &database) {
-    AddTextField(params, database.path);
+    params.addBufferStringParam(database.path);
 }
 
 inline void AddNoteId(CEventParams &params, NOTEID noteId) {
@@ -53,15 +53,15 @@ inline void AddNoteId(CEventParams &params, NOTEID noteId) {
 }
 
 inline void AddTimeText(CEventParams &params, const TimeText &time) {
-    AddTextField(params, time.text);
+    params.addBufferStringParam(time.text);
 }
 
 inline void AddItemName(CEventParams &params, const ItemName &name) {
-    AddTextField(params, name.text);
+    params.addBufferStringParam(name.text);
 }
 
 inline void AddSender(CEventParams &params, const Sender &sender) {
-    AddTextField(params, sender.text);
+    params.addBufferStringParam(sender.text);
 }
 
 // One integer field for each of `count` consecutive 32-bit values at `values`, in memory

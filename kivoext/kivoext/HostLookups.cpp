@@ -8,27 +8,10 @@
 
 #include "MessageLimit.h"
 
-static_assert(kDatabasePathSize > MAXPATH_CANONICAL, "a canonical path and its terminator fit");
-static_assert(kDatabaseUserSize <= 0xFFFF, "the user buffer size is passed as a WORD");
-
 namespace {
 
 // Each ID is written with at least one digit, and one ":" goes between two of them.
 constexpr DWORD kMostIdsInOneMessage = (kMaxQueueMessageLength + 1) / 2;
-
-bool LookUpPath(DBHANDLE hDb, char (&path)[kDatabasePathSize]) {
-    path[0] = '\0';
-    if (NSFDbPathGet(hDb, path, nullptr) != NOERROR) return false;
-    path[kDatabasePathSize - 1] = '\0';
-    return true;
-}
-
-bool LookUpUser(DBHANDLE hDb, char (&user)[kDatabaseUserSize]) {
-    user[0] = '\0';
-    if (NSFDbUserNameGet(hDb, user, static_cast<WORD>(kDatabaseUserSize)) != NOERROR) return false;
-    user[kDatabaseUserSize - 1] = '\0';
-    return true;
-}
 
 DWORD NoteInfo(NOTEHANDLE hNote, WORD member) {
     DWORD value = 0;
@@ -37,14 +20,6 @@ DWORD NoteInfo(NOTEHANDLE hNote, WORD member) {
 }
 
 }  // namespace
-
-bool LookUpDatabaseAsGiven(DBHANDLE hDb, LookedUpDatabase &database) {
-    return LookUpPath(hDb, database.path) && LookUpUser(hDb, database.user);
-}
-
-bool LookUpDatabase(DBHANDLE hDb, LookedUpDatabase &database) {
-    return hDb != 0 && LookUpDatabaseAsGiven(hDb, database);
-}
 
 bool LookUpSecondPath(DBHANDLE hDb, DatabasePath &database) {
     return hDb != 0 && LookUpPath(hDb, database.path);
@@ -74,15 +49,17 @@ bool LookUpNote(NOTEHANDLE hNote, LookedUpNote &note) {
 
 bool LookUpNoteIds(DHANDLE hTable, IntList &ids) {
     const DWORD count = IDEntries(hTable);
-    if (count > kMostIdsInOneMessage || !ids.create(count)) return false;
+    if (count > kMostIdsInOneMessage || !ids.allocate(count)) return false;
     // The scan ends at the list's end: a table holding more IDs than it reports cannot
     // make the add-in write past the list or scan without end.
     DWORD id = 0;
     BOOL first = TRUE;
-    for (size_t filled = 0; filled < ids.size() && IDScan(hTable, first, &id); ++filled) {
+    size_t filled = 0;
+    for (; filled < ids.size() && IDScan(hTable, first, &id); ++filled) {
         ids.set(filled, static_cast<int32_t>(id));
         first = FALSE;
     }
+    ids.zeroFrom(filled);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // Turns what an event's arguments name into what it reports, through the host: a
 // database's canonical path and user name, a note's database and note ID, the IDs of an ID
 // table, the text of a time, the name of an item and a mail's sender. Results live in
-// storage local to the caller.
+// storage local to the caller. The database lookups, which nearly every event makes, are
+// written here to be inlined where they are made.
 #ifndef KIVO_KIVOEXT_HOSTLOOKUPS_H
 #define KIVO_KIVOEXT_HOSTLOOKUPS_H
 
@@ -48,10 +49,33 @@ struct Sender {
     char text[kSenderSize];
 };
 
-// False for a zero handle or when the path or the user cannot be had.
-bool LookUpDatabase(DBHANDLE hDb, LookedUpDatabase &database);
+// The path of a database, ended inside its buffer; false when the host cannot give it.
+inline bool LookUpPath(DBHANDLE hDb, char (&path)[kDatabasePathSize]) {
+    static_assert(kDatabasePathSize > MAXPATH_CANONICAL, "a canonical path and its terminator fit");
+    path[0] = '\0';
+    if (NSFDbPathGet(hDb, path, nullptr) != NOERROR) return false;
+    path[kDatabasePathSize - 1] = '\0';
+    return true;
+}
+
+// The user of a database, ended inside its buffer; false when the host cannot give it.
+inline bool LookUpUser(DBHANDLE hDb, char (&user)[kDatabaseUserSize]) {
+    static_assert(kDatabaseUserSize <= 0xFFFF, "the user buffer size is passed as a WORD");
+    user[0] = '\0';
+    if (NSFDbUserNameGet(hDb, user, static_cast<WORD>(kDatabaseUserSize)) != NOERROR) return false;
+    user[kDatabaseUserSize - 1] = '\0';
+    return true;
+}
+
 // The same without the test for zero, for a note's database passed on as the host gave it.
-bool LookUpDatabaseAsGiven(DBHANDLE hDb, LookedUpDatabase &database);
+inline bool LookUpDatabaseAsGiven(DBHANDLE hDb, LookedUpDatabase &database) {
+    return LookUpPath(hDb, database.path) && LookUpUser(hDb, database.user);
+}
+
+// False for a zero handle or when the path or the user cannot be had.
+inline bool LookUpDatabase(DBHANDLE hDb, LookedUpDatabase &database) {
+    return hDb != 0 && LookUpDatabaseAsGiven(hDb, database);
+}
 // False for a zero handle or when the path cannot be had.
 bool LookUpSecondPath(DBHANDLE hDb, DatabasePath &database);
 // A zero handle gives the empty path; otherwise as LookUpSecondPath.

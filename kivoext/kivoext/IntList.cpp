@@ -1,5 +1,8 @@
-// The add-in's integer list: one zero-filled block from the add-in's heap.
+// The add-in's integer list: one block from the add-in's heap.
 #include "IntList.h"
+
+#include <stdint.h>
+#include <string.h>
 
 #include "AddinAllocation.h"
 
@@ -8,12 +11,23 @@ IntList::~IntList() {
 }
 
 bool IntList::create(size_t count) {
+    if (!allocate(count)) return false;
+    zeroFrom(0);
+    return true;
+}
+
+bool IntList::allocate(size_t count) {
     AddinFree(values_);
     values_ = nullptr;
     count_ = 0;
     if (count == 0) return true;
-    values_ = static_cast<int32_t *>(AddinCalloc(count, sizeof(int32_t)));
+    if (count > SIZE_MAX / sizeof(int32_t)) return false;
+    values_ = static_cast<int32_t *>(AddinMalloc(count * sizeof(int32_t)));
     if (values_ == nullptr) return false;
     count_ = count;
     return true;
+}
+
+void IntList::zeroFrom(size_t index) {
+    if (index < count_) memset(values_ + index, 0, (count_ - index) * sizeof(int32_t));
 }

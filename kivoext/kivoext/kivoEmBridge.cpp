@@ -1,7 +1,5 @@
 // The extension-manager add-in's entry points: the hook table, its registration at load,
 // and the dispatch of each notification to its row's extractor and on to the queue.
-#include <stdint.h>
-
 #include "AddinExport.h"
 #include "CEventParams.h"
 #include "EventDelivery.h"
@@ -25,11 +23,20 @@ namespace {
 constexpr STATUS kContinueWithOperation = 725;
 
 struct HookTableEntry {
+    constexpr HookTableEntry(WORD id, WORD flags, HEMREGISTRATION handle, ParamExtractor *reader)
+        : eventId(id),
+          registrationFlags(flags),
+          registrationHandle(handle),
+          extractor(reader),
+          header(id) {}
+
     WORD eventId;
     WORD registrationFlags;
     // Written by the host while it registers the row; read only to deregister it.
     HEMREGISTRATION registrationHandle;
     ParamExtractor *extractor;
+    // The header of the event's messages, made with the table.
+    EventHeader header;
 };
 
 constexpr WORD kAfter = static_cast<WORD>(EM_REG_AFTER);
@@ -112,24 +119,19 @@ STATUS RegisterEntry(int index) {
 // so a row added above it raises it.
 constexpr WORD kHighestEventId = 257;
 
-// The row of each event id, as its index plus one (0: no row), so that a notification finds
-// its row in one step. Written only by MainEntryPoint, before the first registration.
-uint8_t gRowOfEvent[kHighestEventId + 1] = {};
-
-static_assert(sizeof ExtensionHookTable / sizeof ExtensionHookTable[0] <= UINT8_MAX,
-              "a row index and one fit a byte");
+// The row of each event id (null: no row), so that a notification finds its row in one
+// step. Written only by MainEntryPoint, before the first registration.
+const HookTableEntry *gRowOfEvent[kHighestEventId + 1] = {};
 
 void IndexRows() {
     for (int index = 0; ExtensionHookTable[index].extractor != nullptr; ++index) {
         const WORD eventId = ExtensionHookTable[index].eventId;
-        if (eventId <= kHighestEventId) gRowOfEvent[eventId] = static_cast<uint8_t>(index + 1);
+        if (eventId <= kHighestEventId) gRowOfEvent[eventId] = &ExtensionHookTable[index];
     }
 }
 
 const HookTableEntry *FindHookRow(WORD eventId) {
-    if (eventId > kHighestEventId) return nullptr;
-    const int row = gRowOfEvent[eventId];
-    return row != 0 ? &ExtensionHookTable[row - 1] : nullptr;
+    return eventId <= kHighestEventId ? gRowOfEvent[eventId] : nullptr;
 }
 
 #if defined(_WIN32)
@@ -187,7 +189,7 @@ KIVO_EXPORT STATUS EMHandlerProc(EMRECORD *record) {
     const HookTableEntry *row = FindHookRow(record->EId);
     if (row == nullptr) return kContinueWithOperation;
 
-    CEventParams params(record->EId, CEventParams::Extent::OneMessage);
+    CEventParams params(row->header, CEventParams::Extent::OneMessage);
     if (row->extractor(params, record)) SendEventMessage(params);
     return kContinueWithOperation;
 }

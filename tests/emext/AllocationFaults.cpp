@@ -40,10 +40,6 @@ void *AddinMalloc(size_t size) {
     return NextAllocationSucceeds() ? Counted(malloc(size)) : nullptr;
 }
 
-void *AddinCalloc(size_t count, size_t size) {
-    return NextAllocationSucceeds() ? Counted(calloc(count, size)) : nullptr;
-}
-
 void AddinFree(void *block) {
     if (block != nullptr) --gLiveBlocks;
     free(block);

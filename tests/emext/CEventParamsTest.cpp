@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -268,6 +269,56 @@ TEST(CEventParamsTest, FailedGrowthKeepsTheTextAndIsRemembered) {
         EXPECT_TRUE(params.hasFailed());
         // The text's separator fitted and stays; the list's is part of the failed growth.
         EXPECT_EQ(Text(params), fieldKind == 0 ? "[[event:2]];a,,b" : "[[event:2]];a,b");
+    }
+}
+
+// A text in a buffer of the add-in's own is appended as the same text anywhere else: the same
+// line, storage and growth, for texts from empty to the whole buffer, as a first field, after
+// a field and as a list continuation, on each side of the point where the storage stops having
+// room for the whole buffer and of the storage's end, in the builder's own storage and at the
+// end of one message.
+TEST(CEventParamsTest, BufferTextIsAppendedAsAnyOtherText) {
+    const std::string header = "[[event:2]];";
+    char buffer[256];
+    struct Edge {
+        CEventParams::Extent extent;
+        size_t storageEnd;  // the longest text the storage or the extent takes
+    };
+    const Edge edges[] = {{CEventParams::Extent::Unbounded, CEventParams::kInlineCapacity - 1},
+                          {CEventParams::Extent::OneMessage, kMaxQueueMessageLength}};
+    for (const size_t textLength : {size_t{0}, size_t{15}, size_t{16}, size_t{255}}) {
+        memset(buffer, 'y', sizeof buffer);
+        memset(buffer, 'b', textLength);
+        buffer[textLength] = '\0';
+        for (const Edge &edge : edges) {
+            std::vector<size_t> lengthsBefore = {header.size()};
+            for (size_t back = 0; back <= 6; ++back) {
+                lengthsBefore.push_back(edge.storageEnd - sizeof buffer - back);
+                lengthsBefore.push_back(edge.storageEnd - textLength - back);
+            }
+            lengthsBefore.push_back(edge.storageEnd + 1);
+            for (const size_t before : lengthsBefore) {
+                for (const bool continuation : {false, true}) {
+                    SCOPED_TRACE("text of " + std::to_string(textLength) + " after " +
+                                 std::to_string(before) + " bytes" +
+                                 (continuation ? ", a continuation" : ""));
+                    CEventParams any(2, edge.extent);
+                    CEventParams buffered(2, edge.extent);
+                    if (before > header.size()) {
+                        const std::string first(before - header.size(), 'a');
+                        any.addStringParam(first.c_str(), false);
+                        buffered.addStringParam(first.c_str(), false);
+                    }
+                    any.addStringParam(buffer, continuation);
+                    buffered.addBufferStringParam(buffer, continuation);
+                    EXPECT_EQ(buffered.getCapacity(), any.getCapacity());
+                    EXPECT_EQ(buffered.fitsOneMessage(), any.fitsOneMessage());
+                    any.addIntParam(7);
+                    buffered.addIntParam(7);
+                    EXPECT_EQ(Text(buffered), Text(any));
+                }
+            }
+        }
     }
 }
 
