@@ -2,10 +2,7 @@
 # <file>.debug holds the debug sections and the symbol table (objcopy --only-keep-debug),
 # and the add-in keeps only a .gnu_debuglink naming that file with its checksum, by which
 # gdb, valgrind and addr2line find it in the same folder. A Linux add-in also carries a GNU
-# build ID (a hash of its contents) that its debug file shares. A Windows add-in also has a
-# PDB file, <name>.pdb, for WinDbg and Visual Studio, which find it through the add-in's
-# CodeView record: the PDB's name alone (so that the record holds no build folder) and the
-# PDB's signature, which lld derives from the PDB's contents. Sanitizer builds keep
+# build ID (a hash of its contents) that its debug file shares. Sanitizer builds keep
 # everything in one file: they are for tests only.
 
 # kivo_split_debug_file(<target>): strips the target after each link, into
@@ -17,17 +14,7 @@ function(kivo_split_debug_file target)
   if(NOT CMAKE_OBJCOPY)
     message(FATAL_ERROR "stripping ${target} needs objcopy (CMAKE_OBJCOPY)")
   endif()
-  if(WIN32)
-    # --pdb= puts it beside the DLL under the DLL's name. lld records its command line in the
-    # PDB, and with it the library folders of LIBRARY_PATH: the link runs without it, so that
-    # where the build ran leaves no trace. Relative source paths become C:\kivo\... in the PDB.
-    target_link_options(${target} PRIVATE -Wl,--pdb= -Wl,--Xlink=-pdbaltpath:%_PDB%
-                        -Wl,--Xlink=-pdbsourcepath:C:/kivo)
-    set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER
-                 ${CMAKE_COMMAND} -E env --unset=LIBRARY_PATH)
-    set_property(TARGET ${target} APPEND PROPERTY ADDITIONAL_CLEAN_FILES
-                 $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.pdb)
-  else()
+  if(NOT WIN32)
     target_link_options(${target} PRIVATE -Wl,--build-id=sha1)
   endif()
   # Run in the file's folder, so that the link names the debug file alone, not its path.

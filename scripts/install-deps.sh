@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages the build and the tests need and that are
-# missing. With --windows also the Windows cross build (clang 16 and lld over mingw-w64),
-# Wine, zip for the Windows archives, and osslsigncode and openssl for signing the DLLs.
+# missing. With --windows also the mingw-w64 cross compiler, Wine, zip for the Windows
+# archives, and osslsigncode and openssl for signing the DLLs.
 set -euo pipefail
 
 case "${1:-}" in
@@ -9,8 +9,7 @@ case "${1:-}" in
     echo "usage: bash scripts/install-deps.sh [--windows]"
     echo "  installs with apt-get (through sudo unless run as root) the Debian packages the Linux"
     echo "  build and its tests need and that are not installed yet"
-    echo "  --windows   also those of the Windows build: mingw-w64, clang 16 and lld, Wine, zip,"
-    echo "              osslsigncode, openssl"
+    echo "  --windows   also those of the Windows build: mingw-w64, Wine, zip, osslsigncode, openssl"
     exit 0 ;;
   ""|--windows) ;;
   *) echo "install-deps.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
@@ -20,7 +19,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchma
           diffutils file valgrind nlohmann-json3-dev clang-format gdb gnupg python3-jsonschema
           pkg-config llvm)
 if [[ "${1:-}" == "--windows" ]]; then
-  packages+=(g++-mingw-w64-x86-64 clang-16 lld-16 googletest wine wine64 zip osslsigncode openssl)
+  packages+=(g++-mingw-w64-x86-64 googletest wine wine64 zip osslsigncode openssl)
 fi
 
 missing=()
