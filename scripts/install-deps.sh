@@ -14,6 +14,7 @@ case "${1:-}" in
   ""|--windows) ;;
   *) echo "install-deps.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
 esac
+if (($# > 1)); then echo "install-deps.sh: one option at most (see --help)" >&2; exit 2; fi
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev binutils
           diffutils file valgrind nlohmann-json3-dev clang-format gdb gnupg python3-jsonschema
