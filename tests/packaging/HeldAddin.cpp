@@ -35,13 +35,15 @@ std::string LoadedVersionText(const void *address) {
             for (int i = 0; i < object->dlpi_phnum; ++i) {
                 const ElfW(Phdr) &segment = object->dlpi_phdr[i];
                 if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_R)) continue;
-                const char *start = reinterpret_cast<const char *>(object->dlpi_addr + segment.p_vaddr);
+                const char *start =
+                    reinterpret_cast<const char *>(object->dlpi_addr + segment.p_vaddr);
                 const char *end = start + segment.p_memsz;
                 const size_t prefix = sizeof kVersionPrefix - 1;
                 // The name followed by a digit: the add-in's console texts begin with its
                 // name too.
                 for (const char *at = start; at < end;) {
-                    const void *hit = memmem(at, static_cast<size_t>(end - at), kVersionPrefix, prefix);
+                    const void *hit =
+                        memmem(at, static_cast<size_t>(end - at), kVersionPrefix, prefix);
                     if (hit == nullptr) break;
                     const char *text = static_cast<const char *>(hit);
                     if (text + prefix < end && text[prefix] >= '0' && text[prefix] <= '9') {
@@ -69,7 +71,8 @@ int main(int argc, char **argv) {
         fprintf(stderr, "%s\n", dlerror());
         return 1;
     }
-    auto mainEntryPoint = reinterpret_cast<STATUS (*)(dbhookvec *)>(dlsym(library, "MainEntryPoint"));
+    auto mainEntryPoint =
+        reinterpret_cast<STATUS (*)(dbhookvec *)>(dlsym(library, "MainEntryPoint"));
     if (mainEntryPoint == nullptr ||
         mainEntryPoint(reinterpret_cast<dbhookvec *>(StandinHookVector())) != NOERROR ||
         StandinCreateQueue(kQueue, 1000) != NOERROR) {
@@ -85,8 +88,10 @@ int main(int argc, char **argv) {
         StandinCallNoteOpen("CN=Held/O=Test", database, 0x2f6, note, 0);
         char message[512];
         size_t length = 0;
-        if (!StandinQueueRead(kQueue, message, sizeof message, &length) || length > sizeof message) {
-            printf("no message | %s\n", LoadedVersionText(reinterpret_cast<void *>(mainEntryPoint)).c_str());
+        if (!StandinQueueRead(kQueue, message, sizeof message, &length) ||
+            length > sizeof message) {
+            printf("no message | %s\n",
+                   LoadedVersionText(reinterpret_cast<void *>(mainEntryPoint)).c_str());
         } else {
             printf("%.*s | %s\n", static_cast<int>(length), message,
                    LoadedVersionText(reinterpret_cast<void *>(mainEntryPoint)).c_str());
