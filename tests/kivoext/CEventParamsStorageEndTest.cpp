@@ -29,7 +29,9 @@ const std::string kHeader = "[[event:2]];";
 
 // What the memory under a builder held before: no zero, and no byte a test appends.
 constexpr unsigned char kStale = 0xA5;
-// Bytes watched past the builder's object, where its own storage ends.
+// Bytes watched past the builder's object. Its own storage ends the object today, so a write
+// past the storage lands there; wherever the storage lies, a text with no room for its
+// terminator also fails the length check of ExpectClosedText.
 constexpr size_t kGuardBytes = 64;
 
 static_assert(alignof(CEventParams) <= alignof(std::max_align_t),
