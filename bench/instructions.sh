@@ -9,6 +9,21 @@
 # Usage: bench/instructions.sh [BUILD_DIR] [CASE...]   (default build/linux, every case)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# An argument starting with - is an option; the others are folders, cases or kinds of run.
+for argument in "$@"; do
+  case "$argument" in
+    -h|--help)
+      cat <<'EOF'
+usage: bench/instructions.sh [BUILD_DIR] [CASE...]
+  instructions per event of each CASE (default every case) beside its baseline and its
+  limit, counted by callgrind, with the event_bench of BUILD_DIR (default build/linux,
+  which the linux preset builds)
+EOF
+      exit 0 ;;
+    -*) echo "instructions.sh: unknown option $argument (see --help)" >&2; exit 2 ;;
+  esac
+done
 build=${1:-build/linux}
 shift || true
 bench=$build/bin/event_bench

@@ -6,7 +6,8 @@
 # functions to itself; on Windows it is n<name>.dll, exports by name with the list's
 # ordinals, and imports only nNOTES.dll (by name), KERNEL32.dll and msvcrt.dll. It carries
 # the project's version (version.cmake), the description is what a DLL's properties show
-# for it, and it is stripped, its debug information in <file>.debug (debuginfo.cmake).
+# for it, and it is stripped, its debug information in <file>.debug (debuginfo.cmake); its
+# archive describes what its link took from elsewhere (shipped.cmake).
 function(kivo_add_addin target)
   cmake_parse_arguments(A "" "OUTPUT_NAME;DESCRIPTION;EXPORTS" "SOURCES;LIBS" ${ARGN})
   add_library(${target} SHARED ${A_SOURCES})
@@ -19,6 +20,7 @@ function(kivo_add_addin target)
     SKIP_BUILD_RPATH ON
     INSTALL_RPATH "")
   kivo_split_debug_file(${target})
+  kivo_shipped_binary(${target})
   file(STRINGS ${A_EXPORTS} names REGEX "^[A-Za-z_]")
   if(WIN32)
     # The Windows server loads "n" + the base name + ".dll".

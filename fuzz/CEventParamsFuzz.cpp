@@ -1,6 +1,7 @@
 // Fuzz target of the event message builder: decodes the input into a sequence of builder
-// operations, failed allocations included, and checks the builder after every one against
-// a std::string model of the message text rules. Any difference aborts.
+// operations, failed allocations included, on a builder without end or one made for one
+// queue message, and checks the builder after every one against a std::string model of the
+// message text rules and of what fits one message. Any difference aborts.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -15,6 +16,8 @@
 #include "AllocationControl.h"
 #include "CEventParams.h"
 #include "FuzzInput.h"
+#include "HostLookups.h"
+#include "MessageLimit.h"
 
 namespace {
 
@@ -25,6 +28,15 @@ constexpr size_t kMaxShortVector = 8;
 constexpr size_t kMaxLongText = 2047;
 constexpr size_t kMaxLongVector = 400;
 constexpr size_t kGrowthSlack = 256;
+// The lengths where the text's storage changes: the end of the builder's own storage, and the
+// most one message carries. A piece "to an edge" brings the text up to 512 bytes short of one
+// of them, to it, or up to 512 bytes past it: as far as the largest buffer and its separator
+// reach, so that a buffer's text can start where the builder stops copying it whole.
+constexpr size_t kEdges[] = {CEventParams::kInlineCapacity, kMaxQueueMessageLength};
+constexpr int kMaxEdgeOffset = 512;
+// Every block the builder grows into held these bytes before, so a text that is not
+// terminated shows; the builder's own storage, in a block from new, holds ASan's fill.
+constexpr int kStaleByte = 0xA5;
 
 void Fail(const char *what, size_t step) {
     fprintf(stderr, "builder mismatch after operation %zu: %s\n", step, what);
@@ -47,23 +59,74 @@ Faults FaultsFromBits(uint8_t bits) {
 
 enum class Kind { Int, Text, NullText, Vector, Close };
 
+// The buffers the add-ins hand the builder, each with the text it holds terminated inside it.
+// The piece's block holds exactly N bytes, seen here as the array an add-in passes.
+template <size_t N>
+void AddBuffer(CEventParams &builder, const char *buffer, bool continuation) {
+    builder.addBufferStringParam(*reinterpret_cast<const char(*)[N]>(buffer), continuation);
+}
+
+struct BufferKind {
+    size_t size;
+    void (*add)(CEventParams &, const char *, bool);
+};
+
+constexpr BufferKind kBufferKinds[] = {
+    {sizeof LookedUpDatabase::path, AddBuffer<sizeof LookedUpDatabase::path>},
+    {sizeof LookedUpDatabase::user, AddBuffer<sizeof LookedUpDatabase::user>},
+    {sizeof TimeText::text, AddBuffer<sizeof TimeText::text>},
+    {sizeof ItemName::text, AddBuffer<sizeof ItemName::text>},
+    {sizeof Sender::text, AddBuffer<sizeof Sender::text>},
+};
+constexpr size_t kBufferKindCount = sizeof kBufferKinds / sizeof kBufferKinds[0];
+
 struct Operation {
     Kind kind = Kind::Close;
     Faults faults = Faults::None;
     int32_t value = 0;
     bool continuation = false;
-    // The text in a block of exactly its size, terminator included, so that reading past
-    // the terminator is an error ASan reports.
-    std::unique_ptr<char[]> text;
+    // A text: its bytes (a zero among them ends it early, as the caller's terminator), or,
+    // for a piece to an edge, the byte it is made of and the length the text reaches.
+    std::vector<char> bytes;
+    char fill = 0;
+    size_t edgeLength = 0;
+    // Passed in a buffer of the add-in's (null: as a plain text), the bytes after the
+    // terminator all `tail`, none of them zero.
+    const BufferKind *buffer = nullptr;
+    char tail = 0;
     std::vector<int32_t> values;
     const char *separator = ":";
 };
 
-std::unique_ptr<char[]> TextBlock(const std::vector<char> &bytes) {
-    std::unique_ptr<char[]> block(new char[bytes.size() + 1]);
-    if (!bytes.empty()) memcpy(block.get(), bytes.data(), bytes.size());
-    block[bytes.size()] = '\0';
-    return block;
+// The text an operation appends, made as it runs, since a piece to an edge depends on the
+// text before it: in a block of exactly its size (the text and its terminator, or the whole
+// buffer), so that reading past it is an error ASan reports.
+struct Piece {
+    std::unique_ptr<char[]> block;
+    const char *text() const { return block.get(); }
+};
+
+Piece MakePiece(const Operation &op, size_t lengthBefore, bool hasFields) {
+    std::vector<char> bytes = op.bytes;
+    if (op.edgeLength != 0) {
+        const size_t separator = op.continuation ? 2 : hasFields ? 1 : 0;
+        const size_t reached = lengthBefore + separator;
+        bytes.assign(op.edgeLength > reached ? op.edgeLength - reached : 0, op.fill);
+    }
+    Piece piece;
+    if (op.buffer == nullptr) {
+        piece.block.reset(new char[bytes.size() + 1]);
+        if (!bytes.empty()) memcpy(piece.block.get(), bytes.data(), bytes.size());
+        piece.block[bytes.size()] = '\0';
+        return piece;
+    }
+    const size_t size = op.buffer->size;
+    const size_t kept = std::min(bytes.size(), size - 1);
+    piece.block.reset(new char[size]);
+    memset(piece.block.get(), op.tail, size);
+    if (kept > 0) memcpy(piece.block.get(), bytes.data(), kept);
+    piece.block[kept] = '\0';
+    return piece;
 }
 
 const char *SeparatorFromByte(uint8_t b) {
@@ -71,13 +134,23 @@ const char *SeparatorFromByte(uint8_t b) {
     return kSeparators[b % 3];
 }
 
+// A text's buffer: one byte for its kind, one for the bytes after its terminator.
+void DecodeBuffer(FuzzInput &in, Operation &op) {
+    op.buffer = &kBufferKinds[in.byte() % kBufferKindCount];
+    const char tail = static_cast<char>(in.byte());
+    op.tail = tail != 0 ? tail : 'y';
+}
+
 // One operation byte: the low three bits choose the operation, the next two the faults,
-// the next one the list-continuation flag where a text takes one.
+// the next one the list-continuation flag where a text takes one; for a text, the next one
+// passes it in a buffer of the add-in's, and for a long text the highest one makes it a
+// piece to an edge.
 Operation DecodeOperation(FuzzInput &in) {
     const uint8_t code = in.byte();
     Operation op;
     op.faults = FaultsFromBits(static_cast<uint8_t>(code >> 3));
     op.continuation = (code >> 5) & 1;
+    const bool inBuffer = (code >> 6) & 1;
     switch (code & 7) {
         case 0:
             op.kind = Kind::Int;
@@ -88,9 +161,9 @@ Operation DecodeOperation(FuzzInput &in) {
             // Raw bytes: a zero among them ends the text early, as the caller's terminator.
             op.kind = Kind::Text;
             op.continuation = (code & 7) == 2;
-            std::vector<char> bytes(in.byte() % (kMaxShortText + 1));
-            for (char &c : bytes) c = static_cast<char>(in.byte());
-            op.text = TextBlock(bytes);
+            op.bytes.resize(in.byte() % (kMaxShortText + 1));
+            for (char &c : op.bytes) c = static_cast<char>(in.byte());
+            if (inBuffer) DecodeBuffer(in, op);
             break;
         }
         case 3:
@@ -98,9 +171,19 @@ Operation DecodeOperation(FuzzInput &in) {
             break;
         case 4: {
             op.kind = Kind::Text;
-            const char fill = static_cast<char>(in.byte());
-            std::vector<char> bytes(in.u16() % (kMaxLongText + 1), fill);
-            op.text = TextBlock(bytes);
+            op.fill = static_cast<char>(in.byte());
+            if (code >> 7) {
+                // Its length makes the text reach the edge (the low bit of a byte chooses it),
+                // offset by a signed 16-bit number cut to at most 512 either way; an empty
+                // fill would make it empty.
+                const size_t edge = kEdges[in.byte() & 1];
+                const int offset = static_cast<int16_t>(in.u16()) % (kMaxEdgeOffset + 1);
+                op.edgeLength = static_cast<size_t>(static_cast<int>(edge) + offset);
+                if (op.fill == 0) op.fill = 'e';
+            } else {
+                op.bytes.assign(in.u16() % (kMaxLongText + 1), op.fill);
+            }
+            if (inBuffer) DecodeBuffer(in, op);
             break;
         }
         case 5: {
@@ -132,13 +215,17 @@ Operation DecodeOperation(FuzzInput &in) {
 struct Input {
     WORD eventId = 0;
     Faults constructionFaults = Faults::None;
+    CEventParams::Extent extent = CEventParams::Extent::Unbounded;
     std::vector<Operation> operations;
 };
 
+// The first byte: the faults of the construction in its two low bits, the extent in the next.
 Input Decode(const uint8_t *data, size_t size) {
     FuzzInput in(data, size);
     Input input;
-    input.constructionFaults = FaultsFromBits(in.byte());
+    const uint8_t first = in.byte();
+    input.constructionFaults = FaultsFromBits(first);
+    if ((first >> 2) & 1) input.extent = CEventParams::Extent::OneMessage;
     input.eventId = in.u16();
     while (!in.atEnd() && input.operations.size() < kMaxOperations)
         input.operations.push_back(DecodeOperation(in));
@@ -147,9 +234,15 @@ Input Decode(const uint8_t *data, size_t size) {
 
 // The documented text rules, one raw append at a time: the text starts in the builder's own
 // storage; an append that does not fit grows the block to the needed length plus 256 or to
-// twice the block, whichever is more, and one whose allocation fails is dropped.
+// twice the block, whichever is more, and one whose allocation fails is dropped. On a
+// one-message builder an append that would take the text past one message is dropped and
+// stops the builder, which then appends nothing more and never fits one message.
 class Model {
 public:
+    explicit Model(CEventParams::Extent extent)
+        : longest_(extent == CEventParams::Extent::OneMessage ? kMaxQueueMessageLength : SIZE_MAX) {
+    }
+
     void startOperation(Faults faults) {
         faults_ = faults;
         allocations_ = 0;
@@ -162,13 +255,13 @@ public:
     }
 
     void addIntParam(int32_t value) {
-        if (closed_) return;
+        if (stopped_) return;
         append((hasFields_ ? "," : "") + std::to_string(value));
         hasFields_ = true;
     }
 
     void addStringParam(const char *text, bool continuation) {
-        if (closed_ || text == nullptr) return;
+        if (stopped_ || text == nullptr) return;
         if (continuation)
             append("**");
         else if (hasFields_)
@@ -180,7 +273,7 @@ public:
     // Built value by value; the builder measures the whole list and grows once for it, so
     // the list is one append as far as growth and failure go.
     void addIntVector(const std::vector<int32_t> &values, const char *separator) {
-        if (closed_) return;
+        if (stopped_) return;
         std::string list = hasFields_ ? "," : "";
         for (size_t i = 0; i < values.size(); ++i) {
             if (i > 0) list += separator;
@@ -190,16 +283,24 @@ public:
         hasFields_ = true;
     }
 
-    void close() { closed_ = true; }
+    void close() { stopped_ = true; }
 
     const std::string &text() const { return text_; }
+    bool hasFields() const { return hasFields_; }
     size_t capacity() const { return capacity_; }
     bool failed() const { return failed_; }
+    bool fitsOneMessage() const { return !tooLong_ && text_.size() <= kMaxQueueMessageLength; }
     unsigned long allocations() const { return allocations_; }
 
 private:
     void append(const std::string &piece) {
+        if (stopped_) return;
         const size_t needed = text_.size() + piece.size();
+        if (needed > longest_) {
+            tooLong_ = true;
+            stopped_ = true;
+            return;
+        }
         if (capacity_ < needed + 1) {
             ++allocations_;
             if (faults_ == Faults::All || (faults_ == Faults::FirstOne && allocations_ == 1)) {
@@ -213,9 +314,12 @@ private:
 
     std::string text_;
     size_t capacity_ = CEventParams::kInlineCapacity;
-    bool closed_ = false;
+    size_t longest_;
+    // Closed, or too long.
+    bool stopped_ = false;
     bool hasFields_ = false;
     bool failed_ = false;
+    bool tooLong_ = false;
     Faults faults_ = Faults::None;
     unsigned long allocations_ = 0;
 };
@@ -234,18 +338,22 @@ public:
 
 CEventParams *Construct(const Input &input) {
     FaultScope faults(input.constructionFaults);
-    return new CEventParams(input.eventId);
+    return new CEventParams(input.eventId, input.extent);
 }
 
 // Runs one operation; returns what close gave, or null for the others.
-const char *Apply(CEventParams &builder, const Operation &op) {
+const char *Apply(CEventParams &builder, const Operation &op, const Piece &piece) {
     FaultScope faults(op.faults);
     switch (op.kind) {
         case Kind::Int:
             builder.addIntParam(op.value);
             break;
         case Kind::Text:
-            builder.addStringParam(op.text.get(), op.continuation);
+            if (op.buffer != nullptr) {
+                op.buffer->add(builder, piece.text(), op.continuation);
+            } else {
+                builder.addStringParam(piece.text(), op.continuation);
+            }
             break;
         case Kind::NullText:
             builder.addStringParam(nullptr, op.continuation);
@@ -259,14 +367,14 @@ const char *Apply(CEventParams &builder, const Operation &op) {
     return nullptr;
 }
 
-void ApplyToModel(Model &model, const Operation &op) {
+void ApplyToModel(Model &model, const Operation &op, const Piece &piece) {
     model.startOperation(op.faults);
     switch (op.kind) {
         case Kind::Int:
             model.addIntParam(op.value);
             break;
         case Kind::Text:
-            model.addStringParam(op.text.get(), op.continuation);
+            model.addStringParam(piece.text(), op.continuation);
             break;
         case Kind::NullText:
             model.addStringParam(nullptr, op.continuation);
@@ -287,6 +395,7 @@ void CheckState(const CEventParams &builder, const Model &model, unsigned long a
     if (builder.getLength() + 1 > builder.getCapacity())
         Fail("length + 1 exceeds the capacity", step);
     if (builder.hasFailed() != model.failed()) Fail("failure flag", step);
+    if (builder.fitsOneMessage() != model.fitsOneMessage()) Fail("fits one message", step);
     if (allocations != model.allocations()) Fail("number of allocations", step);
 }
 
@@ -303,7 +412,8 @@ void CheckText(const char *text, const std::string &expected, size_t step) {
 // at each position read the text after every kind of operation.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Input input = Decode(data, size);
-    Model model;
+    KivoFillAllocations(kStaleByte);
+    Model model(input.extent);
     model.startOperation(input.constructionFaults);
     model.construct(input.eventId);
     unsigned long before = KivoAllocationCount();
@@ -311,9 +421,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     CheckState(*builder, model, KivoAllocationCount() - before, 0);
     for (size_t i = 0; i < input.operations.size(); ++i) {
         const Operation &op = input.operations[i];
-        ApplyToModel(model, op);
+        Piece piece;
+        if (op.kind == Kind::Text) piece = MakePiece(op, model.text().size(), model.hasFields());
+        ApplyToModel(model, op, piece);
         before = KivoAllocationCount();
-        const char *closed = Apply(*builder, op);
+        const char *closed = Apply(*builder, op, piece);
         CheckState(*builder, model, KivoAllocationCount() - before, i + 1);
         if (op.kind == Kind::Close) CheckText(closed, model.text(), i + 1);
     }

@@ -10,8 +10,12 @@ case "${1:-}" in
     echo "  checks every tracked .cpp, .h and .c file against .clang-format (clang-format 14)"
     echo "  --fix   rewrites the files in place instead"
     echo "exit status: 0 formatted (or fixed), 1 some file is not, 2 clang-format is missing"
+    echo "  or an unknown option"
     exit 0 ;;
+  ""|--fix) ;;
+  *) echo "check-format.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
 esac
+if (($# > 1)); then echo "check-format.sh: one option at most (see --help)" >&2; exit 2; fi
 
 command -v clang-format >/dev/null || { echo "check-format: clang-format is not installed" >&2; exit 2; }
 mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.c')

@@ -8,19 +8,59 @@ cd "$(dirname "$0")/.."
 case "${1:-}" in
   -h|--help)
     echo "usage: bash scripts/demo.sh"
-    echo "  installs what the build needs (scripts/install-deps.sh), builds the linux preset and"
-    echo "  runs build/linux/bin/server on every scenario in examples/, printing each scenario's"
-    echo "  console lines and the messages the Kivo task would read from MQ\$KIVO"
+    echo "  installs what the build needs (scripts/install-deps.sh), builds the add-ins, the"
+    echo "  stand-in server and kivo-decode in the linux preset (its output goes to"
+    echo "  build/demo-build.log and is shown only if the build fails), explains the words"
+    echo "  of the server's output and runs build/linux/bin/server on every scenario in"
+    echo "  examples/, printing the console lines and messages the Kivo task would read"
+    echo "  from MQ\$KIVO under the scenario line that caused them"
     exit 0 ;;
   "") ;;
   *) echo "demo.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
 esac
+if (($# > 1)); then echo "demo.sh: unknown option $2 (see --help)" >&2; exit 2; fi
 
 bash scripts/install-deps.sh
-cmake --preset linux >/dev/null
-cmake --build --preset linux -j "$(nproc)"
+
+# Only what the demonstration runs: not the tests, the benchmarks or the fuzz targets.
+targets=(standin_server kivoEmBridge kivoDbHook kivo-decode)
+log=build/demo-build.log
+mkdir -p build
+echo "building the add-ins, the stand-in server and kivo-decode (output in $log)"
+build() {
+  cmake --preset linux && cmake --build --preset linux -j "$(nproc)" --target "${targets[@]}"
+}
+if ! build >"$log" 2>&1; then
+  cat "$log"
+  echo "demo.sh: the build failed; its output is above and in $log" >&2
+  exit 1
+fi
+
+cat <<'EOF'
+
+How to read what follows: each scenario line is echoed as "> LINE" (# starts a
+comment), and what it caused is indented under it.
+  console: TEXT            a line an add-in wrote on the server console
+  MQ$KIVO: TEXT (N bytes)  a message on the Kivo task's queue as the task reads
+                           it (bytes outside 0x20-0x7e as \xNN), and its length
+  misuse: TEXT             a host call the stand-in host refused: a value the
+                           real host does not take
+  F returned N             what the add-in's function F answered the host:
+    MainEntryPoint 0         loaded and set up
+    EMHandlerProc 725        carry on with the operation, whatever happened
+    kivoNoteOpen 0, ...      a database hook: the operation goes on
+  live registrations: 51   the add-in's Extension Manager hooks, with their
+                           event ids; "flags 2": each runs after its operation;
+                           "recursion id 0x0107": the host's id that keeps a
+                           handler from being called again from inside itself
+  hook vector: 3=kivoTerm  the members of the host's database hook vector
+                           (from 1) the add-in filled, and the callback in each
+  calls: MQOpen 2, ...     how often the add-ins called each host function
+The scenario language is described in examples/README.md.
+EOF
+
 for scenario in examples/*.scn; do
+  echo
   echo "##### ${scenario}"
   build/linux/bin/server "$scenario"
-  echo
 done

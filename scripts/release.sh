@@ -2,7 +2,9 @@
 # Makes the release from this checkout: builds the linux and windows presets, runs their
 # whole test suites (the archive checks among them) and writes every archive they make into
 # dist/ with SHA256SUMS. Unsigned, the same commit always gives the same archives, byte for
-# byte; signing is asked for with the options below.
+# byte; signing is asked for with the options below. A release is made only from a commit
+# (no file differs from it) whose CHANGELOG.md names the project's version as its newest
+# release and holds nothing under [Unreleased]; anything else is a snapshot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,9 +19,19 @@ Builds the linux and windows presets, runs their tests and writes into dist/:
   kivo-addins-<version>-windows-x64-debug.zip      their debug files
   kivo-contract-<version>-linux-x86_64.tar.gz      the Kivo team's contract package: kivo-decode,
                                                    the decoder library and the documents
+  kivo-contract-<version>-linux-x86_64-debug.tar.gz  its debug files
   SHA256SUMS                                       the checksums of every archive in dist/
+Each archive also holds THIRD-PARTY-NOTICES, sbom.cdx.json (CycloneDX) and SHA256SUMS.
 It first removes dist/ and build/<preset>/release (it says what they hold), and installs
 what it needs with apt-get (scripts/install-deps.sh --windows).
+
+It refuses to make a release while the tree differs from its commit (a changed or an
+untracked file), while CHANGELOG.md holds entries under [Unreleased], or when the version
+of CMakeLists.txt is not the newest release of CHANGELOG.md:
+  --snapshot             make the archives all the same, named <version>-snapshot.<commit>
+                         (with +dirty when the tree differs from the commit)
+  --check                say whether a release (or a snapshot) can be made and under which
+                         name, and exit: 0 when it can, 1 when not
 
 Signing is off by default, so that the archives stay reproducible:
   --sign-cert FILE       sign both DLLs with Authenticode with this certificate (PEM or DER,
@@ -37,10 +49,12 @@ and gpg --verify <file>.asc <file>.
 EOF
 }
 
-sign_cert="" sign_key="" sign_pass_file="" timestamp="" gpg_key=""
+sign_cert="" sign_key="" sign_pass_file="" timestamp="" gpg_key="" snapshot=0 check_only=0
 while (($#)); do
   case "$1" in
     -h|--help) usage; exit 0 ;;
+    --snapshot) snapshot=1; shift ;;
+    --check) check_only=1; shift ;;
     --sign-cert) sign_cert=${2:?--sign-cert needs a file}; shift 2 ;;
     --sign-key) sign_key=${2:?--sign-key needs a file}; shift 2 ;;
     --sign-pass-file) sign_pass_file=${2:?--sign-pass-file needs a file}; shift 2 ;;
@@ -63,15 +77,44 @@ done
 # CPack runs in the build folder: the files are given to it by absolute path.
 absolute() { [[ -z $1 ]] || realpath -- "$1"; }
 
+# What the archives are named for: the project's version for a release, after the checks
+# below, or the snapshot's.
+refuse() { echo "release.sh: $*" >&2; exit 1; }
+version=$(sed -nE 's/^project\(kivo VERSION ([0-9]+\.[0-9]+\.[0-9]+).*/\1/p' CMakeLists.txt)
+[[ -n $version ]] || refuse "CMakeLists.txt names no version in project(kivo VERSION ...)"
+top=$(git rev-parse --show-toplevel 2>/dev/null) && [[ $(realpath "$top") == "$PWD" ]] &&
+  commit=$(git rev-parse HEAD 2>/dev/null) ||
+  refuse "$PWD is no git checkout of its own: a release or a snapshot names its commit"
+commit=${commit:0:12}
+changes=$(git --no-optional-locks status --porcelain)
+unreleased=$(awk '/^## \[Unreleased\]/ { inside = 1; next } /^## \[/ { inside = 0 } inside && NF' CHANGELOG.md)
+if ((snapshot)); then
+  [[ -z $(git --no-optional-locks status --porcelain --untracked-files=no) ]] || commit+=+dirty
+  archive_version=$version-snapshot.$commit
+else
+  problems=()
+  [[ -z $changes ]] || problems+=("the tree differs from its commit $commit:"$'\n'"$changes")
+  [[ -z $unreleased ]] || problems+=("CHANGELOG.md holds entries under [Unreleased]: name their release first")
+  why=$(bash packaging/ChangelogVersion.sh CHANGELOG.md "$version") || problems+=("$why")
+  if ((${#problems[@]})); then
+    printf 'release.sh: no release of %s from this tree:\n' "$version" >&2
+    printf '  %s\n' "${problems[@]}" >&2
+    echo "(--snapshot makes the archives named $version-snapshot.<commit> instead)" >&2
+    exit 1
+  fi
+  archive_version=$version
+fi
+if ((check_only)); then
+  echo "release.sh would make the archives of $archive_version (commit $commit)"
+  exit 0
+fi
+
 bash scripts/install-deps.sh --windows
 if [[ -n $gpg_key ]]; then
   gpg --batch --list-secret-keys -- "$gpg_key" >/dev/null ||
     { echo "release.sh: no secret GPG key $gpg_key" >&2; exit 2; }
 fi
 
-if [[ -n $(git status --porcelain 2>/dev/null) ]]; then
-  echo "note: the working tree has changes that are not committed; the archives hold them" >&2
-fi
 
 # What goes, said before it goes.
 remove() {
@@ -95,9 +138,9 @@ for preset in linux windows; do
   if [[ $preset == windows && -n $sign_cert ]]; then
     KIVO_SIGN_CERT=$(absolute "$sign_cert") KIVO_SIGN_KEY=$(absolute "$sign_key") \
       KIVO_SIGN_PASS_FILE=$(absolute "$sign_pass_file") KIVO_SIGN_TIMESTAMP=$timestamp \
-      cpack --preset "$preset" -B "$package_dir"
+      KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "$preset" -B "$package_dir"
   else
-    cpack --preset "$preset" -B "$package_dir"
+    KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "$preset" -B "$package_dir"
   fi
   package_dirs+=("$package_dir")
 done
@@ -105,7 +148,7 @@ done
 # The Kivo team's contract package, from the linux build the loop above made and tested.
 contract_dir="$PWD/build/linux/release-contract"
 remove "$contract_dir"
-cpack --preset contract -B "$contract_dir"
+KIVO_ARCHIVE_VERSION=$archive_version cpack --preset contract -B "$contract_dir"
 package_dirs+=("$contract_dir")
 
 bash packaging/WriteDist.sh ${gpg_key:+--gpg-key "$gpg_key"} dist "${package_dirs[@]}"

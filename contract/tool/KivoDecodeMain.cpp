@@ -15,6 +15,7 @@
 #include "ContractDocument.h"
 #include "DecodedSchema.h"
 #include "JsonForm.h"
+#include "KivoSourceCommit.h"
 #include "MarkdownReference.h"
 #include "MessageDecoder.h"
 #include "RecordReader.h"
@@ -173,7 +174,7 @@ int main(int argc, char **argv) {
         case contract::Task::Help:
             return Print(contract::HelpText());
         case contract::Task::Version:
-            return Print(std::string("kivo-decode ") + KIVO_PROJECT_VERSION + " (contract " +
+            return Print(std::string("kivo-decode ") + KIVO_VERSION_TEXT + " (contract " +
                          contract::kContractVersion + ")\n");
     }
     return contract::kExitTrouble;

@@ -57,11 +57,21 @@ private:
                 ++pos_;
                 times = repeatCount();
             }
-            if (piece.size() * times + text.size() > kMaxTextLength)
+            // `text` never passes kMaxTextLength, so the room cannot wrap, and the test by
+            // division cannot overflow where piece.size() * times would.
+            const size_t room = kMaxTextLength - text.size();
+            if (times != 0 && piece.size() > room / times)
                 throw ScenarioError("text longer than " + std::to_string(kMaxTextLength) +
                                     " bytes");
+            const size_t length = text.size() + piece.size() * times;
+            if (lineTexts_ + length > kMaxLineTextsLength)
+                throw ScenarioError("texts of one line longer than " +
+                                    std::to_string(kMaxLineTextsLength) + " bytes in all");
             for (size_t i = 0; i < times; ++i) text += piece;
-            if (pos_ >= line_.size() || line_[pos_] != '+') return text;
+            if (pos_ >= line_.size() || line_[pos_] != '+') {
+                lineTexts_ += text.size();
+                return text;
+            }
             ++pos_;
             if (pos_ >= line_.size() || (line_[pos_] != '"' && line_[pos_] != '\''))
                 throw ScenarioError("'+' must be followed by a quoted text");
@@ -135,6 +145,7 @@ private:
     const std::string &line_;
     size_t pos_ = 0;
     size_t lastQuoteOpen_ = 0;  // where the latest quoted piece opened
+    size_t lineTexts_ = 0;      // the length of the line's texts so far
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ScenarioLimits.h"
+
 namespace scenario {
 
 // A problem in the scenario; the parser adds the file and line.
@@ -19,13 +21,11 @@ struct Token {
     std::string value;  // a word as written; a text decoded
 };
 
-// The longest text a scenario may build with repetition, to keep a typo from eating memory.
-constexpr size_t kMaxTextLength = 1 << 20;
-
 // Words are runs of non-blank characters; `#` outside a text ends the line. Texts are
 // "double quoted" with the escapes \\ \" \n \r \t \xNN, or 'single quoted' and taken as
 // written; a text may be followed without blanks by *N (repeat) and +"more" (join).
-// Throws ScenarioError.
+// Throws ScenarioError, also for a text longer than kMaxTextLength and for texts longer
+// than kMaxLineTextsLength in all, before it makes them.
 std::vector<Token> TokenizeLine(const std::string &line);
 
 // True when the line holds no operation: blanks only, or a comment.

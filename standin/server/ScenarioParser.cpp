@@ -3,12 +3,15 @@
 #include "ScenarioParser.h"
 
 #include <map>
+#include <new>
 #include <set>
 
 #include "EventArgumentCheck.h"
 #include "HostCallNames.h"
 #include "NearestWord.h"
 #include "ScenarioLexer.h"
+#include "ScenarioLimits.h"
+#include "ScenarioLineReader.h"
 
 namespace scenario {
 namespace {
@@ -630,25 +633,33 @@ bool ParseScenario(const std::string &fileName, std::istream &input, Scenario &r
     result.fileName = fileName;
     result.lines.clear();
     Declarations declared;
-    std::string text;
-    int number = 0;
-    while (std::getline(input, text)) {
-        ++number;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        Line line;
-        line.number = number;
-        line.text = text;
-        if (!IsCommentOrBlank(text)) {
-            try {
-                line.operation = LineParser(TokenizeLine(text), declared).parse();
-            } catch (const ScenarioError &problem) {
-                error = fileName + ":" + std::to_string(number) + ": " + problem.what();
-                return false;
+    ScenarioLineReader lines(input);
+    size_t scenarioTexts = 0;
+    for (int number = 1;; ++number) {
+        try {
+            Line line;
+            if (!lines.next(line.text)) return true;
+            line.number = number;
+            if (!IsCommentOrBlank(line.text)) {
+                std::vector<Token> tokens = TokenizeLine(line.text);
+                for (const Token &token : tokens)
+                    if (token.kind == Token::Kind::Text) scenarioTexts += token.value.size();
+                if (scenarioTexts > kMaxScenarioTextsLength)
+                    throw ScenarioError("texts of the scenario longer than " +
+                                        std::to_string(kMaxScenarioTextsLength) + " bytes in all");
+                line.operation = LineParser(std::move(tokens), declared).parse();
             }
+            result.lines.push_back(std::move(line));
+        } catch (const ScenarioError &problem) {
+            error = fileName + ":" + std::to_string(number) + ": " + problem.what();
+            return false;
+        } catch (const std::bad_alloc &) {
+            // Within the limits a scenario takes a few hundred MiB at most: only a server
+            // given less (ulimit -v) gets here, and refuses the scenario before it runs.
+            error = fileName + ":" + std::to_string(number) + ": out of memory";
+            return false;
         }
-        result.lines.push_back(std::move(line));
     }
-    return true;
 }
 
 }  // namespace scenario

@@ -73,6 +73,10 @@
 //   and if the add-in dies of them, says that under the line and ends with status 3.
 //   An event id no add-in of ours registers has no list: its arguments go as written.
 //
+// Limits (ScenarioLimits.h), each a mistake when passed: a line of at most 64 KiB as
+// written, a scenario of at most 1 MiB; a text of at most 1 MiB as it expands, the texts of
+// one line 4 MiB in all, those of the scenario 64 MiB.
+//
 // CALL is a host function name: EMCreateRecursionID, EMRegister, EMDeregister, MQOpen,
 // MQPut, MQClose, NSFDbPathGet, NSFDbUserNameGet, NSFNoteGetInfo, NSFItemGetTextListEntries,
 // NSFItemGetTextListEntry, NSFItemInfo, NSFItemGetText, NSFItemQuery, IDEntries, IDScan,

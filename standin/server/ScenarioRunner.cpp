@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <new>
 #include <variant>
 
 #include "EventCall.h"
@@ -69,20 +70,32 @@ int ScenarioRunner::run(const Scenario &scenario) {
             continue;
         }
         fprintf(out_, "> %s\n", line.text.c_str());
-        Results results;
-        bool carryOn =
-            std::visit([&](const auto &op) { return execute(op, results); }, *line.operation);
-        printJournal();
-        for (const std::string &result : results) fprintf(out_, "  %s\n", result.c_str());
-        emptyReadQueues();
-        checkOpenQueueHandles();
-        fflush(out_);
-        if (!carryOn) {
-            fprintf(err_, "%s:%d: %s\n", scenario.fileName.c_str(), line.number, problem_.c_str());
-            return 1;
+        bool carryOn = false, outOfMemory = false;
+        try {
+            carryOn = runOperation(*line.operation);
+        } catch (const std::bad_alloc &) {
+            outOfMemory = true;
+        }
+        // Nothing here allocates: memory may still be short.
+        if (outOfMemory || !carryOn) {
+            fprintf(err_, "%s:%d: %s\n", scenario.fileName.c_str(), line.number,
+                    outOfMemory ? "out of memory" : problem_.c_str());
+            return kExitStoppedAtLine;
         }
     }
     return 0;
+}
+
+bool ScenarioRunner::runOperation(const Operation &operation) {
+    Results results;
+    const bool carryOn =
+        std::visit([&](const auto &op) { return execute(op, results); }, operation);
+    printJournal();
+    for (const std::string &result : results) fprintf(out_, "  %s\n", result.c_str());
+    emptyReadQueues();
+    checkOpenQueueHandles();
+    fflush(out_);
+    return carryOn;
 }
 
 // ---- after each line ---------------------------------------------------------------

@@ -20,12 +20,18 @@ public:
     // Prints, under each message put on "MQ$KIVO", its decoded fields (off by default).
     void decodeKivoMessages(bool decode) { decodeKivoMessages_ = decode; }
 
-    // Returns the program's exit status: 0, or 1 when an add-in could not be loaded
-    // (reported on `err` as FILE:LINE: problem; the scenario stops there).
+    // Returns the program's exit status: 0, or kExitStoppedAtLine when a line could not be
+    // carried out: an add-in could not be loaded, or memory ran out (reported on `err` as
+    // FILE:LINE: problem; the scenario stops there).
     int run(const scenario::Scenario &scenario);
+
+    static constexpr int kExitStoppedAtLine = 1;
 
 private:
     using Results = std::vector<std::string>;
+
+    // Runs one line's operation and prints what it caused. False: the scenario stops.
+    bool runOperation(const scenario::Operation &operation);
 
     // One overload per operation; each adds its result lines. False: the scenario stops.
     bool execute(const scenario::DeclareDatabase &op, Results &results);

@@ -8,6 +8,17 @@
 set -u
 export LC_ALL=C
 cd "$(dirname "$0")/../.."
+case "${1:-}" in
+    -h|--help)
+        echo "usage: bash tests/abi/CheckHostHeaderSeam.sh [WORK_FOLDER]"
+        echo "  builds both add-ins against a copy of notesapi/notesapi.h in another folder, and"
+        echo "  checks that a copy whose DWORD has 8 bytes fails with the layout check's message;"
+        echo "  the builds go to WORK_FOLDER (default: a temporary folder, removed after)"
+        echo "exit status: 0 when both hold"
+        exit 0 ;;
+    -*) echo "CheckHostHeaderSeam.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+esac
+if (($# > 1)); then echo "CheckHostHeaderSeam.sh: one work folder at most (see --help)" >&2; exit 2; fi
 if (($# > 0)); then
     work=$1
 else

@@ -6,6 +6,7 @@ extern "C" void KivoFailAllocation(unsigned long nth);
 extern "C" void KivoFailAllocationsFrom(unsigned long nth);
 extern "C" unsigned long KivoAllocationCount(void);
 extern "C" long KivoLiveAllocations(void);
+extern "C" void KivoFillAllocations(int byte);
 
 // Counts the allocations made in a scope, and disarms any armed failure when it ends.
 class AllocationCounter {

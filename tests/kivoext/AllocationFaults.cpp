@@ -1,6 +1,9 @@
 // The allocator of the allocation-fault test build of the extension-manager add-in: it
 // counts every allocation and can be told to fail one of them, so tests can show that no
-// failed allocation leaks, crashes or sends a damaged message.
+// failed allocation leaks, crashes or sends a damaged message; and it can fill every block it
+// hands out, as memory that held other bytes before.
+#include <string.h>
+
 #include <atomic>
 
 #include "AddinAllocation.h"
@@ -14,6 +17,8 @@ std::atomic<long> gLiveBlocks{0};
 // The allocation numbers that fail, first to last; first 0 when none is armed.
 std::atomic<unsigned long> gFirstFailing{0};
 std::atomic<unsigned long> gLastFailing{0};
+// The byte every new block is filled with; -1 leaves blocks as the C library gives them.
+std::atomic<int> gFillByte{-1};
 
 bool NextAllocationSucceeds() {
     const unsigned long number = ++gAllocations;
@@ -29,15 +34,18 @@ void ArmFailures(unsigned long nth, bool andAllAfter) {
     gFirstFailing = first;
 }
 
-void *Counted(void *block) {
-    if (block != nullptr) ++gLiveBlocks;
+void *Counted(void *block, size_t size) {
+    if (block == nullptr) return nullptr;
+    ++gLiveBlocks;
+    const int fill = gFillByte.load();
+    if (fill >= 0) memset(block, fill, size);
     return block;
 }
 
 }  // namespace
 
 void *AddinMalloc(size_t size) {
-    return NextAllocationSucceeds() ? Counted(malloc(size)) : nullptr;
+    return NextAllocationSucceeds() ? Counted(malloc(size), size) : nullptr;
 }
 
 void AddinFree(void *block) {
@@ -53,6 +61,11 @@ KIVO_EXPORT void KivoFailAllocation(unsigned long nth) {
 // The nth allocation from now on and every one after it fail, as when memory runs out.
 KIVO_EXPORT void KivoFailAllocationsFrom(unsigned long nth) {
     ArmFailures(nth, true);
+}
+
+// Every block handed out from now on is filled with the byte (0 to 255); -1 stops filling.
+KIVO_EXPORT void KivoFillAllocations(int byte) {
+    gFillByte = byte;
 }
 
 // Allocations made so far, failed ones included.

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "EmBridgeTest.h"
 #include "EventRecord.h"
+#include "HostCallCounts.h"
 
 namespace {
 
@@ -25,6 +27,14 @@ TEST_F(DispatchTest, EventsWithoutFieldsSendTheHeaderAlone) {
     EXPECT_EQ(FireEvent(nullptr, 69, 0), 725);
     EXPECT_EQ(FireEvent(nullptr, 90, 0), 725);
     EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"[[event:69]];", "[[event:90]];"}));
+}
+
+// A host that calls without a record gets the same answer, and nothing is read or called.
+TEST_F(DispatchTest, NullRecordIsAnsweredAndCallsNothing) {
+    const HostCallCounts before;
+    EXPECT_EQ(emHandlerProc(nullptr), 725);
+    EXPECT_EQ(HostCallCounts().since(before), (std::map<StandinCall, DWORD>{}));
+    EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(DispatchTest, FailedOperationIsAnsweredWithoutLookingAtIt) {

@@ -1,21 +1,54 @@
 #!/usr/bin/env bash
-# Every script a user runs answers --help: its usage on standard output, beginning with
-# "usage:", nothing on standard error, status 0, and nothing else done (a script that
-# ignored the option would be stopped after a while).
-# Usage: CheckScriptsHelp.sh <scripts folder>
+# Every script a user runs answers --help with its usage on standard output, beginning with
+# "usage:", nothing on standard error and status 0, and refuses an unknown option with
+# status 2 and nothing on standard output; neither does anything else. Each script runs as
+# a copy in an empty tree of its own, so that one that ignored an option would act on that
+# tree instead of the sources (and would be stopped after a while).
+# Usage: CheckScriptsHelp.sh FOLDER_OR_SCRIPT...   (a folder: its *.sh files)
 set -u
 export LC_ALL=C
 failures=0
-errors=$(mktemp)
-trap 'rm -f "$errors"' EXIT
-for script in "$1"/*.sh; do
-    name=$(basename "$script")
-    out=$(timeout 30 bash "$script" --help 2>"$errors")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# run <copy> <argument>: sets out, err and status.
+run() {
+    out=$(timeout 30 bash "$1" "$2" 2>"$work/err")
     status=$?
-    err=$(cat "$errors")
-    ((status == 0)) || { echo "FAIL: $name --help exits with $status"; failures=$((failures + 1)); }
-    [[ $out == usage:* ]] || { echo "FAIL: $name --help does not print its usage first"; failures=$((failures + 1)); }
-    [[ -z $err ]] || { echo "FAIL: $name --help writes to standard error: $err"; failures=$((failures + 1)); }
+    err=$(cat "$work/err")
+}
+
+shopt -s nullglob
+scripts=()
+for path in "$@"; do
+    if [[ -d $path ]]; then scripts+=("$path"/*.sh); else scripts+=("$path"); fi
 done
-((failures == 0)) && echo "ok: every script in $1 answers --help"
+checked=0
+for script in "${scripts[@]}"; do
+    name=$(basename "$(dirname "$script")")/$(basename "$script")
+    # Two folders down, so that the script's own `cd "$(dirname "$0")/.."` (or /../..)
+    # stays inside its tree.
+    tree=$work/$checked
+    copy=$tree/a/b/$name
+    mkdir -p "$(dirname "$copy")"
+    cp "$script" "$copy"
+    checked=$((checked + 1))
+
+    run "$copy" --help
+    ((status == 0)) || fail "$name --help exits with $status"
+    [[ $out == usage:* ]] || fail "$name --help does not print its usage first"
+    [[ -z $err ]] || fail "$name --help writes to standard error: $err"
+
+    run "$copy" --no-such-option
+    ((status == 2)) || fail "$name --no-such-option exits with $status, not 2"
+    [[ -z $out ]] || fail "$name --no-such-option writes to standard output: $out"
+    [[ -n $err ]] || fail "$name --no-such-option says nothing on standard error"
+done
+((checked > 0)) || fail "no script found in $*"
+((failures == 0)) && echo "ok: $checked scripts answer --help and refuse an unknown option"
 exit $((failures > 0))

@@ -1,10 +1,13 @@
 // The Windows build's console line "LOADING": written for every notification whose status
-// is 0, before the table is searched, whatever becomes of the event afterwards.
+// is 0, before the table is searched, whatever becomes of the event afterwards; and for no
+// call without a record.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "EmBridgeDllTest.h"
 #include "EventRecord.h"
+#include "HostCallCounts.h"
 
 namespace {
 
@@ -49,5 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
         NotificationCase{"event without a row", 9, 0, true, {kLoading}},
         NotificationCase{"failed operation", 2, 0x0103, true, {}},
         NotificationCase{"failed operation without a row", 9, 1, true, {}}));
+
+using NullRecordTest = EmBridgeDllTest;
+
+// Nothing to read, so nothing is written or called either: the record is tested before the line.
+TEST_F(NullRecordTest, IsAnsweredWithoutALineOrAHostCall) {
+    ASSERT_EQ(mainEntryPoint(), NOERROR);
+    TakeJournalInOrder();
+    const HostCallCounts before;
+    EXPECT_EQ(emHandlerProc(nullptr), 725);
+    EXPECT_EQ(HostCallCounts().since(before), (std::map<StandinCall, DWORD>{}));
+    EXPECT_TRUE(TakeJournalInOrder().empty());
+}
 
 }  // namespace

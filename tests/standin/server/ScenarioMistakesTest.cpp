@@ -2,48 +2,12 @@
 // reported as FILE:LINE: problem on standard error with status 2 before anything runs, so
 // no add-in is loaded, let alone called with arguments a host would never pass.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "ServerRun.h"
+
 namespace {
-
-struct ServerRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const std::string &path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Runs the server in the work folder with these (shell-quoted) arguments; its output goes
-// to files named for the run, as the tests may run at the same time.
-ServerRun RunServer(const std::string &name, const std::string &arguments) {
-    const std::string dir = KIVO_WORK_DIR;
-    mkdir(dir.c_str(), 0755);
-    const std::string command = "cd '" + dir + "' && '" KIVO_SERVER_PATH "' " + arguments + " >" +
-                                name + ".out 2>" + name + ".err";
-    ServerRun run;
-    const int result = std::system(command.c_str());
-    if (result != -1 && WIFEXITED(result)) run.status = WEXITSTATUS(result);
-    run.out = ReadFile(dir + "/" + name + ".out");
-    run.err = ReadFile(dir + "/" + name + ".err");
-    return run;
-}
-
-// The folder may not exist yet: the tests run in any order, several at once.
-void WriteScenario(const std::string &name, const std::string &text) {
-    mkdir(KIVO_WORK_DIR, 0755);
-    std::ofstream(std::string(KIVO_WORK_DIR) + "/" + name, std::ios::binary) << text;
-}
 
 // Declares a name of every kind an event argument can take, and loads the add-in: on a
 // scenario mistake it is never loaded, so nothing is printed at all.
@@ -154,9 +118,12 @@ void PrintTo(const CommandCase &c, std::ostream *os) {
 const CommandCase kCommands[] = {
     {"Help", "--help", 0, "usage: ", ""},
     {"ShortHelp", "-h", 0, "usage: ", ""},
+    {"Version", "--version", 0, "server " KIVO_VERSION " (the stand-in server)\n", ""},
     {"MissingFile", "absent.scn", 2, "",
      "absent.scn: cannot open the scenario: No such file or directory\n"},
     {"Directory", "folder.scn", 2, "", "folder.scn: is a directory, not a scenario\n"},
+    // No line end ever comes: the first line passes its limit and the reading stops there.
+    {"EndlessFile", "/dev/zero", 2, "", "/dev/zero:1: line longer than 65536 bytes\n"},
     {"UnknownOption", "--verbose raw.scn", 2, "", "usage: "},
     {"NoScenario", "", 2, "", "usage: "},
 };

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# What scripts/release.sh refuses, shown with --check on fixture checkouts that hold its
+# files and a CMakeLists.txt and CHANGELOG.md of their own (never the project's own
+# state): a clean commit whose changelog names its version as the newest release passes;
+# entries under [Unreleased], a changed or an untracked file, a version the changelog does
+# not name as its newest release, and a folder that is no checkout are refused; --snapshot
+# takes the first three and names the archives <version>-snapshot.<commit>[+dirty].
+# Usage: CheckReleaseRefusals.sh <source dir> <work folder>
+set -u
+export LC_ALL=C
+source_dir=$1 work=$2
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@example.invalid GIT_COMMITTER_NAME=test \
+    GIT_COMMITTER_EMAIL=test@example.invalid GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
+
+released='# Changelog
+
+## [Unreleased]
+
+## [1.2.0] - 2027-01-10
+
+- what changed
+
+## [1.1.0] - 2026-12-22
+
+- the first release
+'
+fixture() { # <name> <CMake version> <changelog>: a fresh committed checkout
+    local tree=$work/$1
+    rm -rf "$tree"
+    mkdir -p "$tree/scripts" "$tree/packaging"
+    cp "$source_dir/scripts/release.sh" "$tree/scripts/"
+    cp "$source_dir/packaging/ChangelogVersion.sh" "$tree/packaging/"
+    printf 'cmake_minimum_required(VERSION 3.25)\nproject(kivo VERSION %s LANGUAGES C CXX)\n' "$2" >"$tree/CMakeLists.txt"
+    printf '%s' "$3" >"$tree/CHANGELOG.md"
+    git -C "$tree" init -q && git -C "$tree" add . && git -C "$tree" commit -qm fixture
+    echo "$tree"
+}
+expect() { # <what> <tree> <status> <text in the output> <release.sh arguments>...
+    local what=$1 tree=$2 status=$3 text=$4
+    shift 4
+    local output got
+    output=$(cd "$tree" && bash scripts/release.sh --check "$@" 2>&1)
+    got=$?
+    ((got == status)) || fail "$what: release.sh --check $* exits with $got, not $status: $output"
+    [[ $output == *"$text"* ]] || fail "$what: the output does not say '$text': $output"
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+tree=$(fixture clean 1.2.0 "$released")
+commit=$(git -C "$tree" rev-parse HEAD | cut -c1-12)
+expect "a clean release" "$tree" 0 "the archives of 1.2.0 (commit $commit)"
+expect "a clean snapshot" "$tree" 0 "the archives of 1.2.0-snapshot.$commit " --snapshot
+
+tree=$(fixture unreleased 1.2.0 "${released/'## [Unreleased]'/$'## [Unreleased]\n\n- not yet released'}")
+commit=$(git -C "$tree" rev-parse HEAD | cut -c1-12)
+expect "entries under [Unreleased]" "$tree" 1 "holds entries under [Unreleased]"
+expect "a snapshot with entries under [Unreleased]" "$tree" 0 "1.2.0-snapshot.$commit " --snapshot
+
+tree=$(fixture changed 1.2.0 "$released")
+commit=$(git -C "$tree" rev-parse HEAD | cut -c1-12)
+echo "# changed" >>"$tree/CMakeLists.txt"
+expect "a changed file" "$tree" 1 "the tree differs from its commit"
+expect "a snapshot of a changed tree" "$tree" 0 "1.2.0-snapshot.$commit+dirty" --snapshot
+
+tree=$(fixture untracked 1.2.0 "$released")
+touch "$tree/stray"
+expect "an untracked file" "$tree" 1 "?? stray"
+
+tree=$(fixture behind 1.3.0 "$released")
+expect "a version the changelog does not name" "$tree" 1 "the newest release of CHANGELOG.md is 1.2.0"
+
+tree=$(fixture no-checkout 1.2.0 "$released")
+rm -rf "$tree/.git"
+expect "no checkout" "$tree" 1 "no git checkout of its own"
+expect "a snapshot of no checkout" "$tree" 1 "no git checkout of its own" --snapshot
+
+if ((failures > 0)); then exit 1; fi
+echo "ok: release.sh refuses what it should, and --snapshot names the archives by the commit"
