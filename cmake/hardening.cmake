@@ -1,10 +1,24 @@
 # The add-ins run inside the server, so a fault in one must stop it rather than let a host
-# that overruns a buffer steer it. Linux: a stack protector, fortified calls of the C
-# library (optimised builds only: the checks need the compiler's object sizes), control-flow
-# protection, and a read-only, eagerly bound relocation table and a non-executable stack.
-# Windows: the stack protector with our own guard (StackGuardWindows.cpp; mingw-w64's own
-# needs libssp-0.dll or ADVAPI32.dll), and the loader's address randomisation and data
-# execution prevention. Sanitizer builds are for tests and carry their own checks.
+# that overruns a buffer steer it. In effect on the shipped files, and checked on them by the
+# abi and release tests (tests/abi: CheckAddinAbi.sh, CheckWindowsAddin.sh,
+# CheckStackProtector.sh):
+# - Linux: the stack protector in every function with a buffer; the C library's formatting
+#   calls fortified (optimised builds only: the checks need the compiler's object sizes);
+#   relocations bound at load and then read-only (full RELRO); a non-executable stack; code
+#   that is position-independent, with no text relocations.
+# - Windows: the stack protector with our own guard (StackGuardWindows.cpp; mingw-w64's own
+#   needs libssp-0.dll or ADVAPI32.dll), and the loader's address randomisation (with the
+#   base relocations it needs) and data execution prevention.
+# Not in effect: control-flow protection. -fcf-protection puts an endbr64 landing pad at the
+# start of each function, but a loader turns on indirect-branch tracking or shadow stacks only
+# for a file marked for them (.note.gnu.property), and the linker marks a file only when every
+# object in it is marked. Debian 12's crti.o and crtn.o (glibc's start files, whose _init and
+# _fini the loader calls) are not, so the shipped .so files carry no marker (ld -z
+# cet-report=warning names the two). Forcing the marker (-z ibt -z shstk) would promise landing
+# pads that code lacks, so it is not done; the option stays so that a toolchain with marked
+# start files marks the add-ins by itself, which the abi check then reports until the
+# documents say so. The Windows add-ins have no Control Flow Guard (GCC cannot build it).
+# Sanitizer builds are for tests and carry their own checks.
 if(KIVO_SANITIZE)
   return()
 endif()

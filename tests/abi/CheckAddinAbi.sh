@@ -3,8 +3,10 @@
 # only libnotes.so and libc.so.6 needed, no run path, host functions bound without symbol
 # versions, nothing from glibc newer than GLIBC_2.17, and its own exports bound to itself.
 # And hardened: bound at load (BIND_NOW) with its relocations then read-only (GNU_RELRO), a
-# stack that is not executable, the stack protector's import, and the C library's formatting
-# calls in their fortified form.
+# stack that is not executable, position-independent code (a shared object without text
+# relocations), the stack protector's import, and the C library's formatting calls in their
+# fortified form. Control-flow protection is documented as not in effect, and the check holds
+# that state: a file that gains the IBT/SHSTK marker fails until the documents say so.
 # Usage: CheckAddinAbi.sh <add-in .so> <export list> <host function list>
 set -u
 export LC_ALL=C
@@ -96,6 +98,13 @@ grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dynamic" || fail "not bound
 grep -Eq '^ *GNU_RELRO ' <<<"$segments" || fail "no read-only relocations (no GNU_RELRO)"
 stack=$(awk '$1 == "GNU_STACK" { print $7 }' <<<"$segments")
 [[ -n $stack && $stack != *E* ]] || fail "executable stack (GNU_STACK ${stack:-missing})"
+[[ $(readelf -hW "$library" | awk '$1 == "Type:" { print $2 }') == DYN ]] || fail "not a shared object (ELF type is not DYN)"
+grep -Eq '\(TEXTREL\)|\(FLAGS\).*TEXTREL' <<<"$dynamic" && fail "has text relocations (code that is not position-independent)"
+# The linker marks a file for IBT and SHSTK only when every object in it carries the marker;
+# Debian 12's crti.o and crtn.o do not, so the add-ins have no .note.gnu.property.
+if readelf -nW "$library" | grep -Eq 'x86 feature:.*(IBT|SHSTK)'; then
+    fail "carries the IBT/SHSTK marker: control-flow protection is now in effect, which cmake/hardening.cmake, the README and docs/administration.md say it is not (update them and this check)"
+fi
 imported=$(awk '$2 == "UND" { sub(/@.*/, "", $3); print $3 }' <<<"$rows" | sort -u)
 grep -qx __stack_chk_fail <<<"$imported" || fail "no stack protector (no import of __stack_chk_fail)"
 readonly always_fortified="asprintf dprintf fprintf printf snprintf sprintf syslog vasprintf vdprintf vfprintf vprintf vsnprintf vsprintf vsyslog"

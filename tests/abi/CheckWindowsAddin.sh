@@ -3,7 +3,8 @@
 # list, by name, at the ordinals 1, 2, ... in the list's order; imports from nNOTES.dll,
 # KERNEL32.dll and msvcrt.dll only; from nNOTES.dll only host functions, each by name; and
 # the loader's protections: a relocatable image with high-entropy addresses and data
-# execution prevention (DYNAMIC_BASE, HIGH_ENTROPY_VA, NX_COMPAT).
+# execution prevention (DYNAMIC_BASE, HIGH_ENTROPY_VA, NX_COMPAT), with the base relocations
+# without which the loader cannot move it.
 # Usage: CheckWindowsAddin.sh <add-in .dll> <export list> <host function list>
 # OBJDUMP names mingw-w64's objdump (default x86_64-w64-mingw32-objdump).
 set -u
@@ -78,6 +79,10 @@ characteristics=$(awk '/^DllCharacteristics/ { on = 1; next } on && /^\t\t/ { pr
 for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
     grep -qx "$flag" <<<"$characteristics" || fail "DllCharacteristics lack $flag"
 done
+
+# Data directory 5 is the base relocation table: "Entry 5 <address> <size> Base Relocation ...".
+relocations=$(awk '$1 == "Entry" && $2 == 5 { print $4 }' <<<"$headers")
+[[ -n $relocations && ! $relocations =~ ^0+$ ]] || fail "has no base relocations, so the loader cannot move it (DYNAMIC_BASE has no effect)"
 
 if ((failures > 0)); then exit 1; fi
 echo "ok: $(basename "$library")"

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Checks scripts/symbolize.sh on a shipped add-in and its debug file, unpacked side by side
+# as an administrator would: an offset inside an export (taken from the file's own export
+# table, so the image base is the script's to add) and one inside a function that is no
+# export (from the debug file's symbols) resolve to their functions and source files, with
+# llvm-symbolizer and with addr2line, also given as NAME+0xN and with the debug file alone;
+# an address instead of an offset, a debug file of another build, a missing debug file and a
+# wrong command line are refused with their status.
+# Usage: CheckSymbolize.sh <symbolize.sh> <add-in> <its debug file> <export> <its source>
+#                          <internal function> <its source>
+set -u
+export LC_ALL=C
+
+symbolize=$1 shipped=$2 debug=$3
+export_name=$4 export_source=$5 function=$6 function_source=$7
+name=$(basename "$shipped")
+failures=0
+
+fail() {
+    echo "FAIL: $name: $*"
+    failures=$((failures + 1))
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/unpacked"
+cp "$shipped" "$debug" "$work/unpacked/"
+file=$work/unpacked/$name
+debug_copy=$work/unpacked/$(basename "$debug")
+
+if [[ $(od -An -tx1 -N2 "$shipped" | tr -d ' ') == 4d5a ]]; then
+    objdump=x86_64-w64-mingw32-objdump nm=x86_64-w64-mingw32-nm
+    headers=$("$objdump" -p "$shipped")
+    image_base=$((16#$(awk '$1 == "ImageBase" { print $2; exit }' <<<"$headers")))
+    # The export's RVA: its name's index in the name table, plus the ordinal base, is its
+    # ordinal; the address table lists each ordinal's RVA.
+    export_offset=$(awk -v n="$export_name" '
+        /Export Address Table -- Ordinal Base/ { base = $NF; next }
+        /^\t\[ *[0-9]+\] \+base\[ *[0-9]+\]/ {
+            s = $0; sub(/.*\+base\[ */, "", s); sub(/\].*/, "", s); rva[s + 0] = $(NF - 2); next
+        }
+        /^\[Ordinal\/Name Pointer\] Table/ { names = 1; next }
+        names && NF == 0 { names = 0 }
+        names && $NF == n { s = $0; sub(/^\t\[ */, "", s); sub(/\].*/, "", s); ordinal = s + base }
+        END { if (ordinal in rva) print rva[ordinal] }' <<<"$headers")
+    export_offset=$((16#$export_offset))
+else
+    objdump=objdump nm=nm
+    image_base=0
+    export_offset=$(readelf --dyn-syms -W "$shipped" | awk -v n="$export_name" '$8 == n { print $2; exit }')
+    export_offset=$((16#$export_offset))
+fi
+((export_offset > 0)) || { echo "FAIL: $name: no export $export_name"; exit 1; }
+
+# The middle of the internal function: from its start to the next symbol's.
+read -r start end < <("$nm" -n -C "$debug" | awk -v f="$function(" '
+    $2 ~ /^[Tt]$/ && found && $1 != start { print start, $1; exit }
+    $2 ~ /^[Tt]$/ && index(substr($0, length($1) + 4), f) == 1 { found = 1; start = $1 }')
+[[ -n ${start:-} && -n ${end:-} ]] || { echo "FAIL: $name: no function $function in $(basename "$debug")"; exit 1; }
+function_offset=$((16#$start + (16#$end - 16#$start) / 2 - image_base))
+
+# The last frame is the function the address lies in; the others were inlined into it.
+expect_frame() {  # <case> <function> <source> <symbolize arguments>...
+    local what=$1 function=$2 source=${3#./} out status last
+    shift 3
+    out=$(bash "$symbolize" "$@" 2>&1)
+    status=$?
+    last=$(tail -n 1 <<<"$out")
+    if ((status != 0)); then
+        fail "$what: status $status: $out"
+    elif [[ ! $last =~ ^\ +(\(inlined\ by\)\ )?(\(anonymous\ namespace\)::)?${function}(\(.*\))?\ at\ (.*[/\\])?${source}:[0-9]+ ]]; then
+        fail "$what: the last frame is not $function in $source: $out"
+    else
+        echo "$what: $(paste -sd' ' <<<"$out" | tr -s ' ')"
+    fi
+}
+expect_refusal() {  # <case> <status> <text> <symbolize arguments>...
+    local what=$1 expected=$2 text=$3 out status
+    shift 3
+    out=$(bash "$symbolize" "$@" 2>&1)
+    status=$?
+    if ((status != expected)); then
+        fail "$what: status $status instead of $expected: $out"
+    elif [[ $out != *"$text"* ]]; then
+        fail "$what: does not say '$text': $out"
+    fi
+}
+
+hex() { printf '0x%x' "$1"; }
+for tool in llvm-symbolizer addr2line; do
+    command -v "$tool" >/dev/null || { fail "$tool is not installed (scripts/install-deps.sh installs it)"; continue; }
+    expect_frame "$tool, export" "$export_name" "$export_source" --tool "$tool" "$file" "$(hex $((export_offset + 4)))"
+    expect_frame "$tool, function" "$function" "$function_source" --tool "$tool" "$file" "$(hex "$function_offset")"
+    expect_frame "$tool, named export" "$export_name" "$export_source" --tool "$tool" "$file" "$export_name+0x4"
+done
+expect_frame "debug file alone" "$function" "$function_source" "$debug_copy" "$(hex "$function_offset")"
+
+# With a DLL, the address a debugger shows is the image base plus the offset; on Linux, an
+# address in the process.
+if ((image_base != 0)); then
+    address=$((image_base + function_offset))
+else
+    address=$((0x7f0000000000 + function_offset))
+fi
+expect_refusal "an address for an offset" 1 "is not in the code" "$file" "$(hex "$address")"
+expect_refusal "no such function" 1 "no function kivoNoSuchFunction" "$file" kivoNoSuchFunction+0x4
+expect_refusal "not hexadecimal" 2 "not hexadecimal" "$file" 1234
+expect_refusal "unknown option" 2 "unknown option --offset" --offset 0x10 "$file"
+expect_refusal "no offset" 2 "needs a file and at least one offset" "$file"
+
+# One byte of the debug file inverted.
+middle=$(($(stat -c %s "$debug") / 2))
+byte=$(od -An -tu1 -j "$middle" -N1 "$debug" | tr -d ' ')
+printf '%b' "\\$(printf '%03o' $((byte ^ 0xff)))" | dd of="$debug_copy" bs=1 seek="$middle" conv=notrunc status=none
+cmp -s "$debug" "$debug_copy" && fail "the debug file's copy did not change"
+expect_refusal "changed debug file" 1 "is not the debug file of" "$file" "$(hex "$function_offset")"
+rm "$debug_copy"
+expect_refusal "no debug file" 1 "no debug file $(basename "$debug") beside" "$file" "$(hex "$function_offset")"
+
+if ((failures > 0)); then exit 1; fi
+echo "ok: $name resolves through $(basename "$debug")"
