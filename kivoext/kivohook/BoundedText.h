@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "DecimalFormat.h"
+#include "HexFormat.h"
 
 class BoundedText {
 public:
