@@ -23,13 +23,13 @@ void AddTextListField(CEventParams &params, NOTEHANDLE hNote, const char *itemNa
         if (length > kTextListEntryMaxLength) length = kTextListEntryMaxLength;
         entry[length] = '\0';
     };
-    // Past the most one message carries, the delivery drops the message whatever follows:
-    // the rest of the list is neither read nor built. The first entry starts the field and
-    // every further one continues it.
-    if (!params.fitsOneMessage()) return;
+    // A builder stopped past the most one message carries is never sent: the rest of the
+    // list is neither read nor built. The first entry starts the field and every further
+    // one continues it.
+    if (params.isStopped()) return;
     readEntry(0);
     params.addBufferStringParam(entry);
-    for (WORD index = 1; index < count && params.fitsOneMessage(); ++index) {
+    for (WORD index = 1; index < count && !params.isStopped(); ++index) {
         readEntry(index);
         params.addBufferStringParam(entry, true);
     }
