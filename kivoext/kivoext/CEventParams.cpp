@@ -12,7 +12,7 @@ constexpr size_t kGrowthSlack = 256;
 
 static_assert(EventHeader::kSize <= CEventParams::kInlineCapacity,
               "the header always fits the builder's own storage");
-static_assert(sizeof "[[event:65535]];" - 1 == EventHeader::kSize, "the longest header fits");
+static_assert(EventHeader(65535).length == EventHeader::kSize, "the longest header fits exactly");
 
 }  // namespace
 

@@ -12,32 +12,15 @@
 
 #include "BufferText.h"
 #include "DecimalFormat.h"
+#include "MessageHeader.h"
 #include "MessageLimit.h"
 #include "notesapi.h"
 
 // The header of an event's message, "[[event:<id>]];", written once for its event id (at
 // compile time for the rows of the hook table), so that a builder starts with one copy.
-struct EventHeader {
-    // "[[event:65535]];" is the longest.
-    static constexpr size_t kSize = 16;
-
-    constexpr explicit EventHeader(WORD eventId) : text{}, length(0) {
-        const char open[] = "[[event:";
-        for (size_t i = 0; i + 1 < sizeof open; ++i) text[length++] = open[i];
-        char digits[5] = {};
-        size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + eventId % 10);
-            eventId = static_cast<WORD>(eventId / 10);
-        } while (eventId != 0);
-        while (count > 0) text[length++] = digits[--count];
-        text[length++] = ']';
-        text[length++] = ']';
-        text[length++] = ';';
-    }
-
-    char text[kSize];
-    size_t length;
+// "[[event:65535]];" is the longest.
+struct EventHeader : MessageHeader<16> {
+    constexpr explicit EventHeader(WORD eventId) : MessageHeader("[[event:", eventId) {}
 };
 
 // Sizes, in bytes; a length never counts the terminator:

@@ -8,10 +8,10 @@
 
 #include <stddef.h>
 
+#include "DatabasePathLookup.h"
 #include "IntList.h"
 #include "notesapi.h"
 
-constexpr size_t kDatabasePathSize = 256;
 constexpr size_t kDatabaseUserSize = 256;
 // The longest time text the host is asked for, without its terminator.
 constexpr WORD kTimeTextLength = 80;
@@ -48,15 +48,6 @@ struct ItemName {
 struct Sender {
     char text[kSenderSize];
 };
-
-// The path of a database, ended inside its buffer; false when the host cannot give it.
-inline bool LookUpPath(DBHANDLE hDb, char (&path)[kDatabasePathSize]) {
-    static_assert(kDatabasePathSize > MAXPATH_CANONICAL, "a canonical path and its terminator fit");
-    path[0] = '\0';
-    if (NSFDbPathGet(hDb, path, nullptr) != NOERROR) return false;
-    path[kDatabasePathSize - 1] = '\0';
-    return true;
-}
 
 // The user of a database, ended inside its buffer; false when the host cannot give it.
 inline bool LookUpUser(DBHANDLE hDb, char (&user)[kDatabaseUserSize]) {
