@@ -5,6 +5,7 @@
 #include "EventDelivery.h"
 #include "HookTableEventIds.h"
 #include "HostLayout.h"
+#include "HostWord.h"
 #include "ParamExtractor.h"
 #include "notesapi.h"
 
@@ -40,7 +41,7 @@ struct HookTableEntry {
     EventHeader header;
 };
 
-constexpr WORD kAfter = static_cast<WORD>(EM_REG_AFTER);
+constexpr WORD kAfter = HostWord<EM_REG_AFTER>();
 
 // One row per reported operation, in ascending event id (HookTableRows.def); a null
 // extractor ends the table. Only the host writes here, and only the handle column.
