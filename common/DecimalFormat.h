@@ -83,17 +83,22 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The two digits of a value below 100.
+inline const char *DigitPair(uint32_t value) {
+    return kDigitPairs + 2 * static_cast<size_t>(value);
+}
+
 // Writes the digits of a magnitude so that they end just before `end`; returns where they
 // start.
 inline char *WriteDigits(uint32_t magnitude, char *end) {
     while (magnitude >= 100) {
         end -= 2;
-        memcpy(end, kDigitPairs + 2 * (magnitude % 100), 2);
+        memcpy(end, DigitPair(magnitude % 100), 2);
         magnitude /= 100;
     }
     if (magnitude >= 10) {
         end -= 2;
-        memcpy(end, kDigitPairs + 2 * magnitude, 2);
+        memcpy(end, DigitPair(magnitude), 2);
     } else {
         *--end = static_cast<char>('0' + magnitude);
     }
@@ -108,8 +113,8 @@ inline char *WriteDecimalBefore(int32_t value, char *end) {
         const uint32_t four = magnitude % 10000;
         magnitude /= 10000;
         end -= 4;
-        memcpy(end, kDigitPairs + 2 * (four / 100), 2);
-        memcpy(end + 2, kDigitPairs + 2 * (four % 100), 2);
+        memcpy(end, DigitPair(four / 100), 2);
+        memcpy(end + 2, DigitPair(four % 100), 2);
     }
     char *start = WriteDigits(magnitude, end);
     if (value < 0) *--start = '-';

@@ -16,8 +16,8 @@ case "${1:-}" in
 esac
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev binutils
-          diffutils file valgrind nlohmann-json3-dev clang-format gdb gnupg python3-jsonschema
-          pkg-config)
+          diffutils file valgrind nlohmann-json3-dev clang-format clang-tidy gdb gnupg
+          python3-jsonschema pkg-config)
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-x86-64 googletest wine wine64 zip osslsigncode openssl)
 fi

@@ -4,6 +4,8 @@
 // failed; a piece past a one-message builder's extent marks it too long.
 #include "CEventParams.h"
 
+#include <algorithm>
+
 #include "AddinAllocation.h"
 
 namespace {
@@ -133,7 +135,7 @@ void CEventParams::addIntVector(const int32_t *values, size_t count, const char 
             *--out = *separator;
         } else {
             out -= separatorLength;
-            memcpy(out, separator, separatorLength);
+            std::copy_n(separator, separatorLength, out);
         }
     }
     if (count > 0) out = WriteDecimalBefore(values[0], out);
