@@ -94,7 +94,10 @@ private:
         // next overwrites what is no part of the separator, or it stays past the text, where
         // nothing reads it. In bounds wherever room() > length: the second byte then lands
         // at text_[limit_] at most.
-        void writeAt(char *out) const { memcpy(out, bytes(), 2); }
+        void writeAt(char *out) const {
+            out[0] = bytes()[0];
+            out[1] = bytes()[1];
+        }
     };
     Separator separatorFor(bool listContinuation) const {
         return {listContinuation ? size_t{2} : hasFields_ ? size_t{1} : size_t{0}};
