@@ -90,10 +90,11 @@ private:
 
         // The separator's bytes, then a byte that is no part of it.
         const char *bytes() const { return length == 2 ? "**" : ",*"; }
-        // Writes two bytes at `out` whatever the length, without a branch: the field written
-        // next overwrites what is no part of the separator, or it stays past the text, where
-        // nothing reads it. In bounds wherever room() > length: the second byte then lands
-        // at text_[limit_] at most.
+        // Writes two bytes at the text's end whatever the length, without a branch: the field
+        // written next overwrites what is no part of the separator, or it stays past the
+        // text, where nothing reads it. In bounds wherever room() >= 1, which every caller
+        // has (more room than the separator's length): the second byte then lands at
+        // text_[limit_] at most.
         void writeAt(char *out) const {
             out[0] = bytes()[0];
             out[1] = bytes()[1];
