@@ -11,7 +11,8 @@
 function(kivo_add_addin target)
   cmake_parse_arguments(A "" "OUTPUT_NAME;DESCRIPTION;EXPORTS" "SOURCES;LIBS" ${ARGN})
   add_library(${target} SHARED ${A_SOURCES})
-  target_link_libraries(${target} PRIVATE kivo_host_api kivo_warnings kivo_addin_flags ${A_LIBS})
+  target_link_libraries(${target} PRIVATE kivo_host_api kivo_addin_warnings kivo_addin_flags
+                        ${A_LIBS})
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${A_OUTPUT_NAME}
     C_VISIBILITY_PRESET hidden

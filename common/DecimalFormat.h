@@ -1,7 +1,8 @@
-// Signed 32-bit integers in decimal, the way "%d" writes them, and unsigned ones in
-// lower-case hexadecimal, the way "%x" does, without the C library's formatter: the event
-// message builder and the hook event messages write them with these, from the last digit
-// back, two decimal digits a step.
+// Signed 32-bit integers in decimal, the way "%d" writes them, without the C library's
+// formatter. FormatDecimal measures a value first and then writes its digits from the last
+// back, two a step; WriteDecimalBefore writes a value back from where it is to end, four
+// digits a step while more than four are left, for the long lists of note IDs the event
+// message builder writes one value before the other.
 #ifndef KIVO_COMMON_DECIMALFORMAT_H
 #define KIVO_COMMON_DECIMALFORMAT_H
 
@@ -9,55 +10,72 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "BitLength.h"
+
 // "-2147483648" is the longest.
 constexpr size_t kMaxDecimalLength = 11;
-// "ffffffff" is the longest.
-constexpr size_t kMaxHexLength = 8;
 
-inline uint32_t Magnitude(int32_t value) {
+constexpr uint32_t Magnitude(int32_t value) {
     return value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
 }
 
-// Significant bits of a value, 1 for 0.
-inline unsigned SignificantBits(uint32_t value) {
-    return 32u - static_cast<unsigned>(__builtin_clz(value | 1u));
-}
-
-// For each bit length of a magnitude less one (0 to 31; 0 also serves 0), the digit count d of
-// the smallest magnitude of that length in the top half, plus 2^32 - 10^d in the bottom half:
-// added to a magnitude of that length, the entry carries one into the top half exactly when
-// the magnitude reaches 10^d, that is has d + 1 digits. Where d is 10, no 32-bit magnitude
-// reaches 10^10 and the entry is d alone.
+// Digit counts by bit length, in one addition and one shift: Kendall Willets's method, which
+// fmtlib's count_digits uses and Daniel Lemire describes in "Computing the number of digits
+// of an integer even faster" (2021). The magnitudes of one bit length b lie in
+// [2^(b-1), 2^b), less than a factor of ten apart, so they all have either the d digits of
+// 2^(b-1) or d + 1, and pass from d to d + 1 at 10^d. The entry for b holds d in its top 32
+// bits and 2^32 - 10^d in its bottom 32: added to a magnitude of that length, it carries one
+// into the top half exactly when the magnitude reaches 10^d. Where 10^d lies past every
+// 32-bit value (d = 10, for b = 32) the entry is d alone.
 struct DigitCountTable {
     constexpr DigitCountTable() : entries{} {
-        uint64_t smallest = 1;  // 2^bits
-        for (unsigned bits = 0; bits < 32; ++bits, smallest *= 2) {
+        for (unsigned bits = 1; bits <= 32; ++bits) {
+            const uint64_t smallest = uint64_t{1} << (bits - 1);
             uint64_t digits = 1;
             uint64_t power = 10;  // 10^digits
             while (power <= smallest) {
                 ++digits;
                 power *= 10;
             }
-            entries[bits] = power > UINT32_MAX ? digits << 32 : ((digits + 1) << 32) - power;
+            const uint64_t carryAtPower = power > UINT32_MAX ? 0 : (uint64_t{1} << 32) - power;
+            entries[bits - 1] = (digits << 32) + carryAtPower;
         }
     }
+    // Indexed by the bit length less one, the highest set bit.
     uint64_t entries[32];
 };
 
 constexpr DigitCountTable kDigitCounts;
 
-// Digits of a magnitude, 1 for 0: one addition and one shift once its bit length is known.
-// The length less one is 31 less the leading zeros, written as 31 ^ them, which compilers
-// turn into the one instruction that finds the highest bit.
-inline size_t DigitCount(uint32_t magnitude) {
-    const unsigned lengthLessOne = 31u ^ static_cast<unsigned>(__builtin_clz(magnitude | 1u));
-    return static_cast<size_t>((magnitude + kDigitCounts.entries[lengthLessOne]) >> 32);
+// Digits of a magnitude, 1 for 0.
+constexpr size_t DigitCount(uint32_t magnitude) {
+    return static_cast<size_t>((magnitude + kDigitCounts.entries[HighestBit(magnitude)]) >> 32);
 }
 
+// The count where it changes: 10^k - 1 has k digits, 10^k has k + 1.
+constexpr bool DigitCountChangesAt(uint32_t powerOfTen, size_t digits) {
+    return DigitCount(powerOfTen - 1) == digits - 1 && DigitCount(powerOfTen) == digits;
+}
+
+static_assert(DigitCount(0) == 1 && DigitCount(1) == 1, "0 and 1 have one digit");
+static_assert(DigitCountChangesAt(10, 2), "9 has one digit, 10 two");
+static_assert(DigitCountChangesAt(100, 3), "99 has two digits, 100 three");
+static_assert(DigitCountChangesAt(1000, 4), "999 has three digits, 1000 four");
+static_assert(DigitCountChangesAt(10000, 5), "9999 has four digits, 10^4 five");
+static_assert(DigitCountChangesAt(100000, 6), "10^5 - 1 has five digits, 10^5 six");
+static_assert(DigitCountChangesAt(1000000, 7), "10^6 - 1 has six digits, 10^6 seven");
+static_assert(DigitCountChangesAt(10000000, 8), "10^7 - 1 has seven digits, 10^7 eight");
+static_assert(DigitCountChangesAt(100000000, 9), "10^8 - 1 has eight digits, 10^8 nine");
+static_assert(DigitCountChangesAt(1000000000, 10), "10^9 - 1 has nine digits, 10^9 ten");
+static_assert(DigitCount(UINT32_MAX) == 10 && DigitCount(Magnitude(INT32_MIN)) == 10,
+              "no 32-bit magnitude has more than ten digits");
+
 // Number of characters FormatDecimal writes for the value.
-inline size_t DecimalLength(int32_t value) {
+constexpr size_t DecimalLength(int32_t value) {
     return DigitCount(Magnitude(value)) + (value < 0 ? 1 : 0);
 }
+
+static_assert(DecimalLength(INT32_MIN) == kMaxDecimalLength, "the longest value fits");
 
 // Two digits of each value from 0 to 99.
 constexpr char kDigitPairs[] =
@@ -65,17 +83,22 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The two digits of a value below 100.
+inline const char *DigitPair(uint32_t value) {
+    return kDigitPairs + 2 * static_cast<size_t>(value);
+}
+
 // Writes the digits of a magnitude so that they end just before `end`; returns where they
 // start.
 inline char *WriteDigits(uint32_t magnitude, char *end) {
     while (magnitude >= 100) {
         end -= 2;
-        memcpy(end, kDigitPairs + 2 * (magnitude % 100), 2);
+        memcpy(end, DigitPair(magnitude % 100), 2);
         magnitude /= 100;
     }
     if (magnitude >= 10) {
         end -= 2;
-        memcpy(end, kDigitPairs + 2 * magnitude, 2);
+        memcpy(end, DigitPair(magnitude), 2);
     } else {
         *--end = static_cast<char>('0' + magnitude);
     }
@@ -83,16 +106,15 @@ inline char *WriteDigits(uint32_t magnitude, char *end) {
 }
 
 // Writes the value, sign and digits, so that it ends just before `end`; returns where it
-// starts. Values written one before the other this way need no measuring; for the long
-// lists they make, four digits are written a step while more than four are left.
+// starts. Values written one before the other this way need no measuring.
 inline char *WriteDecimalBefore(int32_t value, char *end) {
     uint32_t magnitude = Magnitude(value);
     while (magnitude >= 10000) {
         const uint32_t four = magnitude % 10000;
         magnitude /= 10000;
         end -= 4;
-        memcpy(end, kDigitPairs + 2 * (four / 100), 2);
-        memcpy(end + 2, kDigitPairs + 2 * (four % 100), 2);
+        memcpy(end, DigitPair(four / 100), 2);
+        memcpy(end + 2, DigitPair(four % 100), 2);
     }
     char *start = WriteDigits(magnitude, end);
     if (value < 0) *--start = '-';
@@ -103,21 +125,11 @@ inline char *WriteDecimalBefore(int32_t value, char *end) {
 // number of characters written.
 inline size_t FormatDecimal(int32_t value, char *out) {
     const uint32_t magnitude = Magnitude(value);
-    const size_t sign = value < 0 ? 1 : 0;
-    const size_t length = sign + DigitCount(magnitude);
-    out[0] = '-';  // overwritten by the first digit when there is no sign
+    const size_t length = DecimalLength(value);
+    // Written without a test of the sign: for a value without one, the first digit lands on
+    // the same byte, which every value writes.
+    out[0] = '-';
     WriteDigits(magnitude, out + length);
-    return length;
-}
-
-// Writes the value in lower-case hexadecimal, no prefix and no leading zeros, at `out`
-// (room for kMaxHexLength bytes), no terminator; returns the number of characters written.
-inline size_t FormatHex(uint32_t value, char *out) {
-    const size_t length = (SignificantBits(value) + 3) / 4;
-    for (size_t i = length; i > 0; --i) {
-        out[i - 1] = "0123456789abcdef"[value & 0xFu];
-        value >>= 4;
-    }
     return length;
 }
 

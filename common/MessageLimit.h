@@ -4,8 +4,11 @@
 #define KIVO_COMMON_MESSAGELIMIT_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 // The largest message the host's 16-bit put count can carry.
 constexpr size_t kMaxQueueMessageLength = 65535;
+static_assert(kMaxQueueMessageLength <= UINT16_MAX,
+              "a message no longer than this is put with its whole length as the count");
 
 #endif

@@ -25,18 +25,7 @@ void DeliverToKivoQueue(const char *text, size_t length) {
     if (!FitsOneMessage(text, length)) return;
     MQHANDLE queue;
     if (!OpenKivoQueue(&queue)) return;
+    // length <= kMaxQueueMessageLength, which a WORD holds (MessageLimit.h).
     (void)MQPut(queue, 0, text, static_cast<WORD>(length), 0);
-    (void)MQClose(queue, 0);
-}
-
-void DeliverToKivoQueueOnceOpen(KivoMessageWriter writeMessage, void *context) {
-    if (writeMessage == nullptr) return;
-    MQHANDLE queue;
-    if (!OpenKivoQueue(&queue)) return;
-    const char *text = nullptr;
-    size_t length = 0;
-    if (writeMessage(context, &text, &length) && FitsOneMessage(text, length)) {
-        (void)MQPut(queue, 0, text, static_cast<WORD>(length), 0);
-    }
     (void)MQClose(queue, 0);
 }

@@ -15,11 +15,4 @@ extern const char *const queueName;
 // kMaxQueueMessageLength is dropped whole. `text` may be null when `length` is 0.
 void DeliverToKivoQueue(const char *text, size_t length);
 
-// Builds the message once the queue is open, so nothing is formatted for a queue that is
-// not there. Returns false to send nothing; the queue is then closed without a put.
-using KivoMessageWriter = bool (*)(void *context, const char **text, size_t *length);
-
-// The same delivery, with the text made by `writeMessage` after a successful open.
-void DeliverToKivoQueueOnceOpen(KivoMessageWriter writeMessage, void *context);
-
 #endif

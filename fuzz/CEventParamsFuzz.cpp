@@ -215,7 +215,7 @@ Operation DecodeOperation(FuzzInput &in) {
 struct Input {
     WORD eventId = 0;
     Faults constructionFaults = Faults::None;
-    CEventParams::Extent extent = CEventParams::Extent::Unbounded;
+    CEventParams::Extent extent = CEventParams::Extent::AsMemoryAllows;
     std::vector<Operation> operations;
 };
 

@@ -5,10 +5,11 @@
 // console, leave no queue handle open, misuse no host call, write into none of the host's
 // memory, and leak nothing (libFuzzer's leak detection).
 //
-// Input: the event, u8 < 0xF0: the row u8 % 51 of EventSignatures(), else any id u16; the
-// status, u8 < 0xE0: 0, else u16; then kSlots arguments, each decoded by its position's
-// kind in the event's signature ('t' a text, 'v' values, otherwise an int); for an id
-// without a row each argument is led by a u8 that picks the kind (%3: int, text, values).
+// Input: the event, u8 < 0xF0: the row u8 % kSignatureCount of EventSignatures(), else any
+// id u16; the status, u8 < 0xE0: 0, else u16; then kSlots arguments, each decoded by its
+// position's kind in the event's signature ('t' a text, 'v' values, otherwise an int); for
+// an id without a row each argument is led by a u8 that picks the kind (%3: int, text,
+// values).
 // Then the model commands of HostModelInput.h. See HostArgumentInput.h for the encodings.
 #include <stddef.h>
 #include <stdint.h>

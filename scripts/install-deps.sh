@@ -20,8 +20,8 @@ esac
 if (($# > 1)); then echo "install-deps.sh: one option at most (see --help)" >&2; exit 2; fi
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev binutils
-          diffutils file valgrind nlohmann-json3-dev clang-format gdb gnupg python3-jsonschema
-          pkg-config python3 llvm)
+          diffutils file valgrind nlohmann-json3-dev clang-format clang-tidy gdb gnupg
+          python3-jsonschema pkg-config python3 llvm)
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-x86-64 googletest wine wine64 zip osslsigncode openssl)
 fi

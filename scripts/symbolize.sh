@@ -17,8 +17,9 @@ usage: bash scripts/symbolize.sh [--debug-file DEBUG] [--tool PROGRAM] FILE OFFS
             backtrace prints it: "EMHandlerProc+0x1b"
   --debug-file DEBUG   the debug file to read, when it is not beside FILE under the name
             FILE's .gnu_debuglink gives
-  --tool PROGRAM       llvm-symbolizer (the default when it is installed) or addr2line (from
-            binutils; x86_64-w64-mingw32-addr2line for a DLL when installed)
+  --tool PROGRAM       llvm-symbolizer or addr2line (from binutils;
+            x86_64-w64-mingw32-addr2line for a DLL when installed); by default addr2line
+            for a Linux file and llvm-symbolizer, when installed, for a DLL
 For each offset it prints the address it looked up (a DLL's image base plus the offset) and
 the function and source line there, innermost first; "(inlined by)" lines name the functions
 an inlined one was compiled into. A debug file is checked against FILE's .gnu_debuglink
@@ -62,16 +63,8 @@ for offset in "${offsets[@]}"; do
         die_usage "offset '$offset' is not hexadecimal with 0x (0x1a2b, +0x1a2b or NAME+0x1b)"
 done
 
-# The program that reads the debug information: llvm-symbolizer when installed, as it names
-# more of a DLL's functions than binutils do.
-if [[ -z $tool ]]; then
-    if command -v llvm-symbolizer >/dev/null; then tool=llvm-symbolizer; else tool=addr2line; fi
-fi
-case $(basename "$tool") in
-    llvm-symbolizer*|llvm-addr2line*)
-        tool_style=llvm ;;
-    *addr2line*)
-        tool_style=gnu ;;
+case $(basename "${tool:-addr2line}") in
+    llvm-symbolizer*|llvm-addr2line*|*addr2line*) ;;
     *) die_usage "--tool takes llvm-symbolizer or addr2line, not $tool" ;;
 esac
 
@@ -191,6 +184,19 @@ symbol_address() {
     echo "$((16#$found))"
 }
 
+# The program that reads the debug information. For a DLL, llvm-symbolizer when installed, as
+# it names more of a DLL's functions than binutils do. For a Linux file, binutils: the
+# add-ins are optimised at the link as one, and llvm-symbolizer 14 does not follow a
+# function's name into another unit of that debug information, so it names a nearby symbol
+# instead.
+if [[ -z $tool ]]; then
+    tool=addr2line
+    [[ $format == pe ]] && command -v llvm-symbolizer >/dev/null && tool=llvm-symbolizer
+fi
+case $(basename "$tool") in
+    llvm-symbolizer*|llvm-addr2line*) tool_style=llvm ;;
+    *) tool_style=gnu ;;
+esac
 # binutils' addr2line for a DLL: mingw-w64's when installed.
 [[ $tool_style == gnu && $tool == addr2line && $format == pe ]] &&
     command -v x86_64-w64-mingw32-addr2line >/dev/null && tool=x86_64-w64-mingw32-addr2line

@@ -1,8 +1,10 @@
-// The event message builder, past its fast paths: growth out of the builder's own storage
-// into a heap block of at least the needed length plus 256 bytes, and at least twice the
-// block before; integer lists. A failed allocation leaves the text as it was and marks the
-// builder failed; a piece past a one-message builder's extent marks it too long.
+// The event message builder beyond its room: growth out of the builder's own storage into a
+// heap block of at least the needed length plus 256 bytes, and at least twice the block
+// before; integer lists. A failed allocation leaves the text as it was and marks the builder
+// failed; a piece past a one-message builder's extent marks it too long.
 #include "CEventParams.h"
+
+#include <algorithm>
 
 #include "AddinAllocation.h"
 
@@ -12,7 +14,7 @@ constexpr size_t kGrowthSlack = 256;
 
 static_assert(EventHeader::kSize <= CEventParams::kInlineCapacity,
               "the header always fits the builder's own storage");
-static_assert(sizeof "[[event:65535]];" - 1 == EventHeader::kSize, "the longest header fits");
+static_assert(EventHeader(65535).length == EventHeader::kSize, "the longest header fits exactly");
 
 }  // namespace
 
@@ -23,7 +25,7 @@ void CEventParams::releaseBlock() {
 void CEventParams::setStorage(char *text, size_t capacity) {
     text_ = text;
     capacity_ = capacity;
-    end_ = capacity - 1 < longest_ ? capacity - 1 : longest_;
+    limit_ = capacity - 1 < maxLength_ ? capacity - 1 : maxLength_;
 }
 
 bool CEventParams::reserve(size_t length) {
@@ -39,8 +41,8 @@ bool CEventParams::reserve(size_t length) {
     return true;
 }
 
-void CEventParams::appendGrowing(const char *bytes, size_t count) {
-    if (count > longest_ - length_) {
+void CEventParams::appendBeyondRoom(const char *bytes, size_t count) {
+    if (count > maxLength_ - length_) {
         tooLong_ = true;
         stopped_ = true;
         return;
@@ -49,45 +51,42 @@ void CEventParams::appendGrowing(const char *bytes, size_t count) {
         failed_ = true;
         return;
     }
-    memcpy(text_ + length_, bytes, count);
+    memcpy(textEnd(), bytes, count);
     length_ += count;
 }
 
-void CEventParams::addIntParamGrowing(int32_t value) {
-    char field[1 + kMaxDecimalLength];
-    size_t length = 0;
-    if (hasFields_) field[length++] = ',';
-    length += FormatDecimal(value, field + length);
-    internal_add(field, length);
+void CEventParams::addIntParamBeyondRoom(int32_t value) {
+    const Separator separator = separatorFor(false);
+    char field[2 + kMaxDecimalLength];
+    separator.writeAt(field);
+    internal_add(field, separator.length + FormatDecimal(value, field + separator.length));
 }
 
 // The separator and the text are two appends: a separator that fits is kept when the text
 // cannot get its memory, as a text that fits is when its separator could not. The text is
 // measured one byte past the most the extent leaves it.
-void CEventParams::addStringParamGrowing(const char *text, size_t separator) {
-    internal_add(separator == 2 ? "**" : ",", separator);
+void CEventParams::addTextBeyondRoom(const char *text, Separator separator) {
+    internal_add(separator.bytes(), separator.length);
     if (stopped_) return;
-    internal_add(text, strnlen(text, longest_ - length_ + 1));
+    internal_add(text, strnlen(text, maxLength_ - length_ + 1));
 }
 
-// A buffer's text where the storage has no room for the whole buffer: copied in place where
-// it fits, else appended as a longer text is. As in addStringParam, both separator bytes are
-// written first; a text that is not copied leaves them past the text, where they are not kept.
-// The caller marks the field.
-void CEventParams::addBufferStringParamNearEnd(const char *buffer, size_t size, size_t separator) {
-    const size_t free = freeBytes();
-    if (free > separator) {
-        char *out = text_ + length_;
-        out[0] = separator == 2 ? '*' : ',';
-        out[1] = '*';
-        const size_t room = free - separator;
-        const size_t length = CopyBufferTextWithin(out + separator, room, buffer, size);
-        if (length < room) {
-            length_ += separator + length;
+// Copied in place while the step that holds the terminator fits the room, as near the limit
+// as that is (a long list's entries, appended one after the other, meet the limit of every
+// block they grow through); a text whose step would pass the room is appended as any other.
+void CEventParams::addBufferTextNearLimit(const char *buffer, size_t size, Separator separator) {
+    const size_t room = this->room();
+    if (room > separator.length) {
+        char *out = textEnd();
+        separator.writeAt(out);
+        const size_t textRoom = room - separator.length;
+        const size_t length = CopyBufferTextWithin(out + separator.length, textRoom, buffer, size);
+        if (length < textRoom) {
+            length_ += separator.length + length;
             return;
         }
     }
-    addStringParamGrowing(buffer, separator);
+    addTextBeyondRoom(buffer, separator);
 }
 
 // Measures the whole list first and grows once, then writes every value in place: the text
@@ -104,7 +103,7 @@ void CEventParams::addIntVector(const int32_t *values, size_t count, const char 
     // The separators first, then the values' digits a block at a time, as long as the text
     // stays within its extent.
     constexpr size_t kBlock = 256;
-    const size_t available = longest_ - length_;
+    const size_t available = maxLength_ - length_;
     size_t needed = hadFields ? 1 : 0;
     bool tooLong = needed > available;
     if (count > 1 && !tooLong) {
@@ -128,7 +127,7 @@ void CEventParams::addIntVector(const int32_t *values, size_t count, const char 
 
     // Written from the last value back to the first, each ending where the one after it
     // starts: no value is measured twice.
-    char *const start = text_ + length_;
+    char *const start = textEnd();
     char *out = start + needed;
     for (size_t i = count; i-- > 1;) {
         out = WriteDecimalBefore(values[i], out);
@@ -136,7 +135,7 @@ void CEventParams::addIntVector(const int32_t *values, size_t count, const char 
             *--out = *separator;
         } else {
             out -= separatorLength;
-            memcpy(out, separator, separatorLength);
+            std::copy_n(separator, separatorLength, out);
         }
     }
     if (count > 0) out = WriteDecimalBefore(values[0], out);

@@ -12,44 +12,40 @@
 
 #include "BufferText.h"
 #include "DecimalFormat.h"
+#include "MessageHeader.h"
 #include "MessageLimit.h"
 #include "notesapi.h"
 
 // The header of an event's message, "[[event:<id>]];", written once for its event id (at
 // compile time for the rows of the hook table), so that a builder starts with one copy.
-struct EventHeader {
-    // "[[event:65535]];" is the longest.
-    static constexpr size_t kSize = 16;
-
-    constexpr explicit EventHeader(WORD eventId) : text{}, length(0) {
-        const char open[] = "[[event:";
-        for (size_t i = 0; i + 1 < sizeof open; ++i) text[length++] = open[i];
-        char digits[5] = {};
-        size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + eventId % 10);
-            eventId = static_cast<WORD>(eventId / 10);
-        } while (eventId != 0);
-        while (count > 0) text[length++] = digits[--count];
-        text[length++] = ']';
-        text[length++] = ']';
-        text[length++] = ';';
-    }
-
-    char text[kSize];
-    size_t length;
+// "[[event:65535]];" is the longest.
+struct EventHeader : MessageHeader<16> {
+    constexpr explicit EventHeader(WORD eventId) : MessageHeader("[[event:", eventId) {}
 };
 
+// Sizes, in bytes; a length never counts the terminator:
+//   length     the text so far (getLength).
+//   capacity   the storage the text is in, terminator included: the builder's own
+//              kInlineCapacity bytes, or a heap block (getCapacity).
+//   maxLength  the longest text the builder keeps, set by its extent; a piece that would
+//              take the text past it stops the builder.
+//   limit      the longest text the storage takes within the extent: the lesser of
+//              capacity - 1 and maxLength.
+//   room       limit - length: what an append may write in place. An append that needs more
+//              moves the text to a larger block first, or stops the builder.
+// Invariant: length <= limit <= capacity - 1, so the byte at text_[limit_] is always inside
+// the storage. The terminator and the separators' second byte are written there at most.
 class CEventParams {
 public:
-    // Bytes of text, terminator included, the builder holds without allocating.
+    // Capacity of the storage inside the builder.
     static constexpr size_t kInlineCapacity = 1024;
 
-    // How long the text may grow: without end, or as far as one queue message carries
+    // How long the text may grow: as far as memory allows (a maxLength of SIZE_MAX / 2, more
+    // than any block can hold), or as far as one queue message carries
     // (kMaxQueueMessageLength bytes), which is how dispatch builds every event's message.
-    enum class Extent { Unbounded, OneMessage };
+    enum class Extent { AsMemoryAllows, OneMessage };
 
-    explicit CEventParams(WORD eventId, Extent extent = Extent::Unbounded)
+    explicit CEventParams(WORD eventId, Extent extent = Extent::AsMemoryAllows)
         : CEventParams(EventHeader(eventId), extent) {}
     CEventParams(const EventHeader &header, Extent extent);
     ~CEventParams() {
@@ -59,7 +55,7 @@ public:
     CEventParams &operator=(const CEventParams &) = delete;
 
     // Field operations: each appends one field (a text-list continuation joins the previous
-    // one with "**"); on a closed builder they do nothing.
+    // one with "**"); on a stopped builder they do nothing.
     void addIntParam(int32_t value);
     void addStringParam(const char *text, bool listContinuation);
     // The same for a text in a fixed buffer of the add-in's own, terminated inside it: the
@@ -68,15 +64,18 @@ public:
     void addBufferStringParam(const char (&buffer)[N], bool listContinuation = false);
     void addIntVector(const int32_t *values, size_t count, const char *separator);
 
-    // Ends the building and hands out the text, terminated.
+    // Ends the building and hands out the text, terminated (at text_[length_], inside the
+    // storage since length_ <= limit_).
     const char *close() {
         stopped_ = true;
         text_[length_] = '\0';
         return text_;
     }
-    // Bytes of text without the terminator.
     size_t getLength() const { return length_; }
     size_t getCapacity() const { return capacity_; }
+    // Closed, or stopped at a piece that would have taken it past its extent: the field
+    // operations append nothing more.
+    bool isStopped() const { return stopped_; }
     // Some append could not get memory: the text lacks a piece and must not be sent.
     bool hasFailed() const { return failed_; }
     // The text is no longer than one queue message carries, and no piece was left out for
@@ -84,19 +83,42 @@ public:
     bool fitsOneMessage() const { return !tooLong_ && length_ <= kMaxQueueMessageLength; }
 
 private:
+    // The separator a field starts with: "**" for a list continuation, "," after a field,
+    // none before the first.
+    struct Separator {
+        size_t length;
+
+        // The separator's bytes, then a byte that is no part of it.
+        const char *bytes() const { return length == 2 ? "**" : ",*"; }
+        // Writes two bytes at the text's end whatever the length, without a branch: the field
+        // written next overwrites what is no part of the separator, or it stays past the
+        // text, where nothing reads it. In bounds wherever room() >= 1, which every caller
+        // has (more room than the separator's length): the second byte then lands at
+        // text_[limit_] at most.
+        void writeAt(char *out) const {
+            out[0] = bytes()[0];
+            out[1] = bytes()[1];
+        }
+    };
+    Separator separatorFor(bool listContinuation) const {
+        return {listContinuation ? size_t{2} : hasFields_ ? size_t{1} : size_t{0}};
+    }
+
     // Appends raw bytes, with no separator and no flag change: the building block of the
     // field operations.
     void internal_add(const char *bytes, size_t count);
-    // Bytes the text can still take in its storage without passing its extent.
-    size_t freeBytes() const { return end_ - length_; }
-    // Past the builder's storage or its extent: grows the storage, or marks the builder
-    // failed or too long.
-    void appendGrowing(const char *bytes, size_t count);
-    void addIntParamGrowing(int32_t value);
-    void addStringParamGrowing(const char *text, size_t separator);
-    void addBufferStringParamNearEnd(const char *buffer, size_t size, size_t separator);
-    // Makes room for `length` bytes of text and a terminator. A heap block grows to at least
-    // twice its size, so a long list is copied a bounded number of times per byte.
+    size_t room() const { return limit_ - length_; }
+    char *textEnd() { return text_ + length_; }
+    // The appends that need more than the room: they grow the storage, or mark the builder
+    // failed or too long. Rare, and marked so: the compiler keeps them out of line, and the
+    // in-place appends small enough to be inlined where the fields are added.
+    __attribute__((cold)) void appendBeyondRoom(const char *bytes, size_t count);
+    __attribute__((cold)) void addIntParamBeyondRoom(int32_t value);
+    __attribute__((cold)) void addTextBeyondRoom(const char *text, Separator separator);
+    // A buffer's text where the room cannot hold the whole buffer.
+    void addBufferTextNearLimit(const char *buffer, size_t size, Separator separator);
+    // Makes the capacity more than `length`. A heap block grows to at least twice its size,
+    // so a long list is copied a bounded number of times per byte.
     bool reserve(size_t length);
     void setStorage(char *text, size_t capacity);
     void releaseBlock();
@@ -108,12 +130,9 @@ private:
     bool tooLong_ = false;
     char *text_;
     size_t length_;
-    // The length the text may reach in its storage, a terminator left room for, without
-    // passing its extent: the appends that need no more are the ones written in place.
-    size_t end_;
+    size_t limit_;
     size_t capacity_;
-    // The longest text this builder keeps; SIZE_MAX / 2 when unbounded.
-    size_t longest_;
+    size_t maxLength_;
     char inline_[kInlineCapacity];
 };
 
@@ -122,71 +141,71 @@ inline CEventParams::CEventParams(const EventHeader &header, Extent extent)
     : text_(inline_),
       length_(header.length),
       capacity_(kInlineCapacity),
-      longest_(extent == Extent::OneMessage ? kMaxQueueMessageLength : SIZE_MAX / 2) {
+      maxLength_(extent == Extent::OneMessage ? kMaxQueueMessageLength : SIZE_MAX / 2) {
     memcpy(inline_, header.text, EventHeader::kSize);
-    end_ = kInlineCapacity - 1 < longest_ ? kInlineCapacity - 1 : longest_;
+    limit_ = kInlineCapacity - 1 < maxLength_ ? kInlineCapacity - 1 : maxLength_;
 }
 
 inline void CEventParams::internal_add(const char *bytes, size_t count) {
-    if (count > freeBytes()) {
-        appendGrowing(bytes, count);
+    if (count > room()) {
+        appendBeyondRoom(bytes, count);
         return;
     }
-    memcpy(text_ + length_, bytes, count);
+    memcpy(textEnd(), bytes, count);
     length_ += count;
 }
 
 inline void CEventParams::addIntParam(int32_t value) {
     if (stopped_) return;
-    if (freeBytes() < 1 + kMaxDecimalLength) {
-        addIntParamGrowing(value);
+    const Separator separator = separatorFor(false);
+    // The room for the longest value and a separator, tested as one constant.
+    if (room() < 1 + kMaxDecimalLength) {
+        addIntParamBeyondRoom(value);
     } else {
-        char *out = text_ + length_;
-        *out = ',';
-        out += hasFields_ ? 1 : 0;
-        length_ = static_cast<size_t>(out - text_) + FormatDecimal(value, out);
+        char *out = textEnd();
+        separator.writeAt(out);
+        length_ += separator.length + FormatDecimal(value, out + separator.length);
     }
     hasFields_ = true;
 }
 
-// The text is measured no further than the storage's free bytes reach; one that does not
-// fit there is measured again, as far as the extent allows, on its way to a larger block.
+// The text is measured no further than the room left after the separator. One that reaches
+// the room's end may be longer: it is measured again, as far as the extent allows, on its
+// way to a larger block.
 inline void CEventParams::addStringParam(const char *text, bool listContinuation) {
     if (stopped_ || text == nullptr) return;
-    const size_t separator = listContinuation ? 2 : hasFields_ ? 1 : 0;
-    const size_t free = freeBytes();
-    if (free > separator) {
-        const size_t room = free - separator;
-        const size_t length = strnlen(text, room);
-        if (length < room) {
-            // Both separator bytes are written whatever the separator: the text overwrites
-            // what it does not use, and at least one byte of room is left past the text.
-            char *out = text_ + length_;
-            out[0] = listContinuation ? '*' : ',';
-            out[1] = '*';
-            memcpy(out + separator, text, length);
-            length_ += separator + length;
+    const Separator separator = separatorFor(listContinuation);
+    const size_t room = this->room();
+    if (room > separator.length) {
+        const size_t textRoom = room - separator.length;
+        const size_t length = strnlen(text, textRoom);
+        if (length < textRoom) {
+            char *out = textEnd();
+            separator.writeAt(out);
+            memcpy(out + separator.length, text, length);
+            length_ += separator.length + length;
             hasFields_ = true;
             return;
         }
     }
-    addStringParamGrowing(text, separator);
+    addTextBeyondRoom(text, separator);
     hasFields_ = true;
 }
 
-// Where the storage has room for the separator and the whole buffer, the text is measured
-// while it is copied; nearer its end, see addBufferStringParamNearEnd.
+// The text is measured while it is copied, whole 16-byte steps up to the one that holds its
+// terminator, which may write all N bytes: where the room holds the separator and the whole
+// buffer, nothing more is tested. Nearer the limit, see addBufferTextNearLimit. (The hint
+// that the room is there keeps the compiler from laying the copy out of the straight path.)
 template <size_t N>
 inline void CEventParams::addBufferStringParam(const char (&buffer)[N], bool listContinuation) {
     if (stopped_) return;
-    const size_t separator = listContinuation ? 2 : hasFields_ ? 1 : 0;
-    if (freeBytes() < separator + N) {
-        addBufferStringParamNearEnd(buffer, N, separator);
+    const Separator separator = separatorFor(listContinuation);
+    if (__builtin_expect(room() >= separator.length + N, 1)) {
+        char *out = textEnd();
+        separator.writeAt(out);
+        length_ += separator.length + CopyBufferText(out + separator.length, buffer);
     } else {
-        char *out = text_ + length_;
-        out[0] = listContinuation ? '*' : ',';
-        out[1] = '*';
-        length_ += separator + CopyBufferText(out + separator, buffer);
+        addBufferTextNearLimit(buffer, N, separator);
     }
     hasFields_ = true;
 }

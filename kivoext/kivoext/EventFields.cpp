@@ -1,36 +1,22 @@
-// Fields read through the host: text lists, each entry read into a buffer of its own and
-// ended at the length the host reports, never past the buffer.
+// Fields read entry by entry through the host: text lists.
 #include "EventFields.h"
 
-namespace {
-
-constexpr size_t kTextListEntrySize = 256;
-constexpr WORD kTextListEntryMaxLength = kTextListEntrySize - 1;
-
-}  // namespace
-
 void AddTextListField(CEventParams &params, NOTEHANDLE hNote, const char *itemName) {
-    const WORD count = NSFItemGetTextListEntries(hNote, itemName);
+    const WORD count = TextListEntryCount(hNote, itemName);
     if (count == 0) {
         AddTextField(params, "");
         return;
     }
-    // Zeroed once, so a host that reports more than it copied exposes no stack bytes.
+    // Zeroed once for every entry read into it (LookUpTextListEntry).
     char entry[kTextListEntrySize] = {};
-    const auto readEntry = [&](WORD index) {
-        WORD length =
-            NSFItemGetTextListEntry(hNote, itemName, index, entry, kTextListEntryMaxLength);
-        if (length > kTextListEntryMaxLength) length = kTextListEntryMaxLength;
-        entry[length] = '\0';
-    };
-    // Past the most one message carries, the delivery drops the message whatever follows:
-    // the rest of the list is neither read nor built. The first entry starts the field and
-    // every further one continues it.
-    if (!params.fitsOneMessage()) return;
-    readEntry(0);
+    // A builder stopped past the most one message carries is never sent: the rest of the
+    // list is neither read nor built. The first entry starts the field and every further
+    // one continues it.
+    if (params.isStopped()) return;
+    LookUpTextListEntry(hNote, itemName, 0, entry);
     params.addBufferStringParam(entry);
-    for (WORD index = 1; index < count && params.fitsOneMessage(); ++index) {
-        readEntry(index);
+    for (WORD index = 1; index < count && !params.isStopped(); ++index) {
+        LookUpTextListEntry(hNote, itemName, index, entry);
         params.addBufferStringParam(entry, true);
     }
 }

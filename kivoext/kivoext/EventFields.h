@@ -48,6 +48,10 @@ inline void AddSecondDatabasePath(CEventParams &params, const DatabasePath &data
     params.addBufferStringParam(database.path);
 }
 
+// A note ID is unsigned, yet written as the signed 32-bit decimal every integer field is
+// ("%d", the form the Kivo task parses): an ID of 2^31 or more arrives negative. The
+// contract decodes the field back to the unsigned ID, so that it joins the same note's hook
+// event messages, which write it in hexadecimal.
 inline void AddNoteId(CEventParams &params, NOTEID noteId) {
     AddIntegerField(params, noteId);
 }

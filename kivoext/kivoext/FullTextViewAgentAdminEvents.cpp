@@ -80,7 +80,7 @@ BOOL getParamAdminProcessRequest(CEventParams &params, EMRECORD *record) {
     const NOTEID responseId = NoteId(hResponse);
     if (hDb == 0 || requestId == 0 || responseId == 0) return FALSE;
     LookedUpDatabase database;
-    if (!LookUpDatabaseAsGiven(hDb, database)) return FALSE;
+    if (!LookUpPathAndUser(hDb, database)) return FALSE;
     AddDatabasePath(params, database);
     AddNoteId(params, requestId);
     AddNoteId(params, responseId);

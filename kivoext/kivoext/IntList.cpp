@@ -10,12 +10,6 @@ IntList::~IntList() {
     AddinFree(values_);
 }
 
-bool IntList::create(size_t count) {
-    if (!allocate(count)) return false;
-    zeroFrom(0);
-    return true;
-}
-
 bool IntList::allocate(size_t count) {
     AddinFree(values_);
     values_ = nullptr;

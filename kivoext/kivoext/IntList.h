@@ -13,11 +13,9 @@ public:
     IntList(const IntList &) = delete;
     IntList &operator=(const IntList &) = delete;
 
-    // Makes the list `count` entries long, all 0. False when the memory cannot be had; the
-    // list is then empty.
-    bool create(size_t count);
-    // The same, for a list about to be set from its first entry on: the entries hold no
-    // value until they are set, or made 0 from an index to the end.
+    // Makes the list `count` entries long, for a list about to be set from its first entry
+    // on: the entries hold no value until they are set, or made 0 from an index to the end.
+    // False when the memory cannot be had; the list is then empty.
     bool allocate(size_t count);
     void zeroFrom(size_t index);
 

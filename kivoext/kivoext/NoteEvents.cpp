@@ -69,7 +69,7 @@ BOOL getParamNSFNoteClose(CEventParams &params, EMRECORD *record) {
     const NOTEID noteId = NoteId(hNote);
     if (hDb == 0 || noteId == 0) return FALSE;
     LookedUpDatabase database;
-    if (!LookUpDatabaseAsGiven(hDb, database)) return FALSE;
+    if (!LookUpPathAndUser(hDb, database)) return FALSE;
     AddDatabasePath(params, database);
     AddNoteId(params, noteId);
     AddDatabaseUser(params, database);

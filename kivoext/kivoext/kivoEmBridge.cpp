@@ -3,7 +3,9 @@
 #include "AddinExport.h"
 #include "CEventParams.h"
 #include "EventDelivery.h"
+#include "HookTableEventIds.h"
 #include "HostLayout.h"
+#include "HostWord.h"
 #include "ParamExtractor.h"
 #include "notesapi.h"
 
@@ -39,67 +41,19 @@ struct HookTableEntry {
     EventHeader header;
 };
 
-constexpr WORD kAfter = static_cast<WORD>(EM_REG_AFTER);
+constexpr WORD kAfter = HostWord<EM_REG_AFTER>();
 
-// One row per reported operation, in ascending event id; a null extractor ends the table.
-// Only the host writes here, and only the handle column.
+// One row per reported operation, in ascending event id (HookTableRows.def); a null
+// extractor ends the table. Only the host writes here, and only the handle column.
 HookTableEntry ExtensionHookTable[] = {
-    {1, kAfter, 0, getParamNSFDbClose},
-    {2, kAfter, 0, getParamNSFDbClose},
-    {3, kAfter, 0, getParamNSFDbCreate},
-    {4, kAfter, 0, getParamNSFDbDelete},
-    {5, kAfter, 0, getParamNSFNoteOpen},
-    {6, kAfter, 0, getParamNSFNoteClose},
-    {7, kAfter, 0, getParamNSFNoteCreate},
-    {8, kAfter, 0, getParamNSFNoteDelete},
-    {10, kAfter, 0, getParamNSFNoteOpenByUNID},
-    {12, kAfter, 0, getParamFTIndex},
-    {13, kAfter, 0, getParamFTSearch},
-    {23, kAfter, 0, getParamNSFDbCompact},
-    {24, kAfter, 0, getParamNSFDbDeleteNotes},
-    {47, kAfter, 0, getParamNSFNoteUpdate},
-    {50, kAfter, 0, getParamNIFOpenCollection},
-    {54, kAfter, 0, getParamNSFDbRename},
-    {59, kAfter, 0, getParamNSFDbReopen},
-    {63, kAfter, 0, getParamNSFDbOpenExtended},
-    {64, kAfter, 0, getParamNSFNoteOpenExtended},
-    {69, kAfter, 0, getParamTerminateNSF},
-    {70, kAfter, 0, getParamNSFNoteDecrypt},
-    {75, kAfter, 0, getParamNSFConflictHandler},
-    {83, kAfter, 0, getParamMailSendNote},
-    {90, kAfter, 0, getParamClearPassword},
-    {102, kAfter, 0, getParamNSFNoteUpdate},
-    {121, kAfter, 0, getParamNSFDbCompactExtended},
-    {124, kAfter, 0, getParamAdminProcessRequest},
-    {127, kAfter, 0, getParamNSFDbCopyNote},
-    {128, kAfter, 0, getParamNSFNoteCopy},
-    {129, kAfter, 0, getParamNSFNoteAttachFile},
-    {130, kAfter, 0, getParamNSFNoteDetachFile},
-    {131, kAfter, 0, getParamNSFNoteExtractFile},
-    {136, kAfter, 0, getParamNSFDbCopy},
-    {137, kAfter, 0, getParamNSFDbCreateAndCopy},
-    {138, kAfter, 0, getParamNSFDbCopyACL},
-    {139, kAfter, 0, getParamNSFDbCopyTemplateACL},
-    {140, kAfter, 0, getParamNSFDbCreateACLFromTemplate},
-    {144, kAfter, 0, getParamFTDeleteIndex},
-    {164, kAfter, 0, getParamNSFNoteUpdate},
-    {170, kAfter, 0, getParamAgentOpen},
-    {209, kAfter, 0, getParamNSFAddToFolder},
-    {223, kAfter, 0, getParamRouterJournalMessage},
-    {224, kAfter, 0, getParamSMTPConnect},
-    {225, kAfter, 0, getParamSMTPCommand},
-    {226, kAfter, 0, getParamSMTPMessageAccept},
-    {227, kAfter, 0, getParamSMTPDisconnect},
-    {244, kAfter, 0, getParamMediaRecovery},
-    {251, kAfter, 0, getParamNSFNoteCipherDecrypt},
-    {252, kAfter, 0, getParamNSFNoteCipherExtractFile},
-    {256, kAfter, 0, getParamNSFDbNoteLock},
-    {257, kAfter, 0, getParamNSFDbNoteUnlock},
+#define KIVO_HOOK_ROW(eventId, extractor) {eventId, kAfter, 0, extractor},
+#include "HookTableRows.def"
+#undef KIVO_HOOK_ROW
     {0, 0, 0, nullptr},
 };
 
-static_assert(sizeof ExtensionHookTable / sizeof ExtensionHookTable[0] == 52,
-              "51 rows and the terminator");
+static_assert(sizeof ExtensionHookTable / sizeof ExtensionHookTable[0] == kHookTableRowCount + 1,
+              "every row of the list and the terminator");
 
 // Written only by MainEntryPoint, before the first row is registered; hooks read none.
 // Once-only flag: the host may call MainEntryPoint again, which must change nothing.
@@ -115,18 +69,15 @@ STATUS RegisterEntry(int index) {
                       &row.registrationHandle);
 }
 
-// The highest event id of the table, its last row's: a row above it would never be found,
-// so a row added above it raises it.
-constexpr WORD kHighestEventId = 257;
-
-// The row of each event id (null: no row), so that a notification finds its row in one
-// step. Written only by MainEntryPoint, before the first registration.
+// The row of each event id up to the table's highest (null: no row), so that a notification
+// finds its row in one step. Written only by MainEntryPoint, before the first registration.
 const HookTableEntry *gRowOfEvent[kHighestEventId + 1] = {};
 
+// Every row's id is at most kHighestEventId, the last row's, since the ids ascend
+// (HookTableEventIds.h checks it as the add-in compiles): every row is indexed.
 void IndexRows() {
     for (int index = 0; ExtensionHookTable[index].extractor != nullptr; ++index) {
-        const WORD eventId = ExtensionHookTable[index].eventId;
-        if (eventId <= kHighestEventId) gRowOfEvent[eventId] = &ExtensionHookTable[index];
+        gRowOfEvent[ExtensionHookTable[index].eventId] = &ExtensionHookTable[index];
     }
 }
 

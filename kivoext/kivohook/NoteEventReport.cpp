@@ -1,64 +1,67 @@
-// The note notifications' message: the database path, the fields text and the message,
-// each in a 256-byte buffer of its own call; a text that does not fit is not sent.
+// The note notifications' message, written in one pass into one 256-byte buffer of the call:
+// every piece is measured first, so a message that does not fit is refused before a byte of
+// it is written or a queue is opened.
 #include "NoteEventReport.h"
 
-#include "BoundedText.h"
+#include <stddef.h>
+#include <string.h>
+
+#include "DatabasePathLookup.h"
+#include "HexFormat.h"
 #include "QueueDelivery.h"
 
 namespace {
 
-constexpr size_t kDbPathSize = MAXPATH_CANONICAL + 1;
-constexpr size_t kFieldsTextSize = 256;
+// The message and a terminator's place: at most 255 characters, header included, as the
+// Kivo task has always received them.
 constexpr size_t kMessageSize = 256;
+static_assert(HookEventHeader::kSize <= kMessageSize, "the header is copied whole");
 
-struct HookEventMessage {
-    int code;
-    const char *fields;
-    char text[kMessageSize];
-};
-
-// "[[dbhookevent:<code>]];<fields>", written once the queue is open.
-bool WriteHookEventMessage(void *context, const char **text, size_t *length) {
-    HookEventMessage &message = *static_cast<HookEventMessage *>(context);
-    BoundedText line(message.text, sizeof message.text);
-    line.addLiteral("[[dbhookevent:");
-    line.addDecimal(message.code);
-    line.addLiteral("]];");
-    line.addText(message.fields);
-    if (line.cut()) return false;
-    *text = line.text();
-    *length = line.length();
-    return true;
-}
+size_t WriteHookEventMessage(char (&message)[kMessageSize], const HookEventHeader &header,
+                             const char *user, const char (&path)[kDatabasePathSize], NOTEID noteId,
+                             unsigned flags);
 
 }  // namespace
 
-void postMessage(int code, const char *fields) {
-    HookEventMessage message;
-    message.code = code;
-    message.fields = fields != nullptr ? fields : "";
-    DeliverToKivoQueueOnceOpen(WriteHookEventMessage, &message);
-}
-
-// The fields text: "<user>,<path>,<note ID>,<flags>", the last two in lower-case hex.
-void ReportNoteEvent(int code, const char *userName, DBHANDLE hDb, NOTEID noteId, NOTEHANDLE hNote,
-                     unsigned flags) {
+void ReportNoteEvent(const HookEventHeader &header, const char *userName, DBHANDLE hDb,
+                     NOTEID noteId, NOTEHANDLE hNote, unsigned flags) {
     if (hNote == 0 || hDb == 0) return;
-
-    char path[kDbPathSize];
-    path[0] = '\0';
-    if (NSFDbPathGet(hDb, path, nullptr) != NOERROR) return;
-    path[kDbPathSize - 1] = '\0';
-
-    char buffer[kFieldsTextSize];
-    BoundedText fields(buffer, sizeof buffer);
-    fields.addText(userName != nullptr ? userName : "");
-    fields.addChar(',');
-    fields.addText(path);
-    fields.addChar(',');
-    fields.addHex(noteId);
-    fields.addChar(',');
-    fields.addHex(flags);
-    if (fields.cut()) return;
-    postMessage(code, fields.text());
+    char path[kDatabasePathSize];
+    if (!LookUpPath(hDb, path)) return;
+    char message[kMessageSize];
+    const size_t length = WriteHookEventMessage(message, header, userName, path, noteId, flags);
+    if (length == 0) return;
+    DeliverToKivoQueue(message, length);
 }
+
+namespace {
+
+// "<header><user>,<path>,<note ID>,<flags>", the last two in lower-case hexadecimal; returns
+// its length, or 0 when it would be longer than 255 characters (nothing is written then).
+// The user is measured no further than the message could hold it.
+size_t WriteHookEventMessage(char (&message)[kMessageSize], const HookEventHeader &header,
+                             const char *user, const char (&path)[kDatabasePathSize], NOTEID noteId,
+                             unsigned flags) {
+    if (user == nullptr) user = "";
+    const size_t userLength = strnlen(user, kMessageSize - header.length);
+    const size_t pathLength = strnlen(path, kDatabasePathSize);
+    const size_t length =
+        header.length + userLength + 1 + pathLength + 1 + HexLength(noteId) + 1 + HexLength(flags);
+    if (length >= kMessageSize) return 0;
+
+    // Every piece lands before `length`, which the test above keeps inside the buffer.
+    memcpy(message, header.text, HookEventHeader::kSize);
+    char *out = message + header.length;
+    memcpy(out, user, userLength);
+    out += userLength;
+    *out++ = ',';
+    memcpy(out, path, pathLength);
+    out += pathLength;
+    *out++ = ',';
+    out += FormatHex(noteId, out);
+    *out++ = ',';
+    FormatHex(flags, out);
+    return length;
+}
+
+}  // namespace

@@ -21,9 +21,9 @@ constexpr size_t kNoteOpenMember = 3;
 constexpr size_t kNoteUpdateMember = 4;
 constexpr size_t kDbStampNotesMember = 5;
 
-// Hook event codes the Kivo task knows.
-constexpr int kNoteUpdateEventCode = 500;
-constexpr int kNoteOpenEventCode = 501;
+// The headers of the hook event codes the Kivo task knows.
+constexpr HookEventHeader kNoteUpdateHeader(500);
+constexpr HookEventHeader kNoteOpenHeader(501);
 
 // Stores a callback's address into one pointer-sized member, as bytes: the host owns the
 // member's declared type.
@@ -60,7 +60,7 @@ KIVO_EXPORT STATUS kivoTerm(dbhookvec *) {
 // After the host opened a note. The open keeps its outcome whatever happens here.
 KIVO_EXPORT STATUS kivoNoteOpen(dbhookvec *, const char *userName, void *, DBHANDLE hDb,
                                 NOTEID noteId, NOTEHANDLE hNote, WORD openFlags) {
-    ReportNoteEvent(kNoteOpenEventCode, userName, hDb, noteId, hNote, openFlags);
+    ReportNoteEvent(kNoteOpenHeader, userName, hDb, noteId, hNote, openFlags);
     return NOERROR;
 }
 
@@ -68,7 +68,7 @@ KIVO_EXPORT STATUS kivoNoteOpen(dbhookvec *, const char *userName, void *, DBHAN
 KIVO_EXPORT STATUS kivoNoteUpdate(dbhookvec *, const char *userName, void *, DBHANDLE hDb,
                                   NOTEID noteId, NOTEHANDLE hNote, WORD *updateFlags) {
     const unsigned flags = updateFlags != nullptr ? *updateFlags : 0u;
-    ReportNoteEvent(kNoteUpdateEventCode, userName, hDb, noteId, hNote, flags);
+    ReportNoteEvent(kNoteUpdateHeader, userName, hDb, noteId, hNote, flags);
     return NOERROR;
 }
 

@@ -1,5 +1,5 @@
-// The digit writers of both add-ins against the C library's "%d" and "%x", at every edge of
-// a digit count and of a bit length, where a wrong count or a wrong table entry shows.
+// The decimal digit writers against the C library's "%d", at every edge of a digit count and
+// of a bit length, where a wrong count or a wrong table entry shows.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -45,13 +45,6 @@ TEST(DecimalFormatTest, WritesAsTheCLibraryDoes) {
         const char *const end = before + sizeof before;
         const char *start = WriteDecimalBefore(value, before + sizeof before);
         EXPECT_EQ(std::string(start, end), expected);
-
-        const uint32_t bits = static_cast<uint32_t>(value);
-        char hexExpected[16];
-        const int hexLength = std::snprintf(hexExpected, sizeof hexExpected, "%x", bits);
-        char hex[kMaxHexLength];
-        ASSERT_EQ(FormatHex(bits, hex), static_cast<size_t>(hexLength));
-        EXPECT_EQ(std::string(hex, hexLength), hexExpected);
     }
 }
 

@@ -106,7 +106,7 @@ TEST_F(ArgumentReadingTest, DatabaseLookupsTestHandlesAndStatuses) {
     LookedUpDatabase other;
     EXPECT_FALSE(LookUpDatabase(0, other));
     EXPECT_EQ(StandinCallCount(STANDIN_CALL_NSFDbPathGet), 1u);  // a zero handle asks nothing
-    EXPECT_FALSE(LookUpDatabaseAsGiven(0, other));               // this one passes it on
+    EXPECT_FALSE(LookUpPathAndUser(0, other));                   // this one passes it on
     EXPECT_EQ(StandinCallCount(STANDIN_CALL_NSFDbPathGet), 2u);
     EXPECT_FALSE(LookUpDatabase(noUser, other));
     EXPECT_FALSE(LookUpDatabase(noPath, other));
@@ -152,15 +152,22 @@ TEST_F(ArgumentReadingTest, TextListIsOneFieldOfEntriesEachCutToItsBuffer) {
     EXPECT_EQ(Fields(params), "a**b,c**" + std::string(255, 'x') + ",,,only");
 }
 
+// A list of `count` zeros.
+bool MakeZeroList(IntList &list, size_t count) {
+    if (!list.allocate(count)) return false;
+    list.zeroFrom(0);
+    return true;
+}
+
 TEST_F(ArgumentReadingTest, IdListIsSignedDecimalsJoinedByColons) {
     IntList ids;
-    ASSERT_TRUE(ids.create(4));
+    ASSERT_TRUE(MakeZeroList(ids, 4));
     ids.set(0, 1234);
     ids.set(1, static_cast<int32_t>(0xFFFFFFFEu));
     ids.set(3, 2010);
     ids.set(4, 99);  // past the end: ignored
     IntList none;
-    ASSERT_TRUE(none.create(0));
+    ASSERT_TRUE(MakeZeroList(none, 0));
 
     CEventParams params(1);
     AddTextField(params, "path");
@@ -207,7 +214,7 @@ TEST_F(ArgumentReadingTest, IdListWithoutMemoryIsEmptyAndSaysSo) {
     IntList ids;
     AllocationCounter allocations;
     KivoFailAllocation(1);
-    EXPECT_FALSE(ids.create(3));
+    EXPECT_FALSE(ids.allocate(3));
     EXPECT_EQ(ids.size(), 0u);
 }
 

@@ -118,7 +118,7 @@ void PrintTo(const GrowthCase &c, std::ostream *os) {
 }
 
 const GrowthCase kGrowthCases[] = {
-    {"OwnStorage", Extent::Unbounded,
+    {"OwnStorage", Extent::AsMemoryAllows,
      [](CEventParams &p) {
          p.addStringParam("apps\\orders.nsf", false);
          p.addIntParam(-1);
@@ -126,7 +126,7 @@ const GrowthCase kGrowthCases[] = {
      }},
     {"OwnStorageExactlyFull", Extent::OneMessage,
      [](CEventParams &p) { return FillTo(p, kOwnStorage - 1); }},
-    {"GrownByAText", Extent::Unbounded,
+    {"GrownByAText", Extent::AsMemoryAllows,
      [](CEventParams &p) {
          const std::string text(2000, 'x');
          p.addStringParam(text.c_str(), false);
@@ -140,7 +140,7 @@ const GrowthCase kGrowthCases[] = {
          p.addBufferStringParam(buffer, true);
          return expected + "**" + std::string(200, 'b');
      }},
-    {"GrownByAnInteger", Extent::Unbounded,
+    {"GrownByAnInteger", Extent::AsMemoryAllows,
      [](CEventParams &p) {
          std::string expected = FillTo(p, kOwnStorage - 6);
          p.addIntParam(INT32_MIN);
@@ -155,7 +155,7 @@ const GrowthCase kGrowthCases[] = {
          for (size_t i = 1; i < values.size(); ++i) expected += ":-123";
          return expected;
      }},
-    {"GrownTwice", Extent::Unbounded,
+    {"GrownTwice", Extent::AsMemoryAllows,
      [](CEventParams &p) {
          const std::string first(1500, 'x');
          const std::string second(5000, 'z');
@@ -234,7 +234,7 @@ TEST_P(IntegerNearTheEndTest, FitsOrMovesOnWithoutWritingPastTheStorage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, IntegerNearTheEndTest,
-    ::testing::Values(StorageEnd{"OwnStorage", Extent::Unbounded, kOwnStorage - 1, false},
+    ::testing::Values(StorageEnd{"OwnStorage", Extent::AsMemoryAllows, kOwnStorage - 1, false},
                       StorageEnd{"OwnStorageOfAOneMessageBuilder", Extent::OneMessage,
                                  kOwnStorage - 1, false},
                       StorageEnd{"OneMessageLimit", Extent::OneMessage, kOneMessage, true}),

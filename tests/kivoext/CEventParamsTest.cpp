@@ -284,7 +284,7 @@ TEST(CEventParamsTest, BufferTextIsAppendedAsAnyOtherText) {
         CEventParams::Extent extent;
         size_t storageEnd;  // the longest text the storage or the extent takes
     };
-    const Edge edges[] = {{CEventParams::Extent::Unbounded, CEventParams::kInlineCapacity - 1},
+    const Edge edges[] = {{CEventParams::Extent::AsMemoryAllows, CEventParams::kInlineCapacity - 1},
                           {CEventParams::Extent::OneMessage, kMaxQueueMessageLength}};
     for (const size_t textLength : {size_t{0}, size_t{15}, size_t{16}, size_t{255}}) {
         memset(buffer, 'y', sizeof buffer);

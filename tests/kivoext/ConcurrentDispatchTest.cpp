@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EmBridgeTest.h"
+#include "HookTableEventIds.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(ConcurrentDispatchTest, NotificationsArriveWhileRowsAreStillBeingRegister
     registering = false;
     notifier.join();
 
-    EXPECT_EQ(StandinRegistrationCount(), 51u);
+    EXPECT_EQ(StandinRegistrationCount(), kHookTableRowCount);
     const std::vector<std::string> messages = TakeMessages();
     EXPECT_EQ(static_cast<int>(messages.size()), sent.load());
     EXPECT_TRUE(std::all_of(messages.begin(), messages.end(),

@@ -1,6 +1,7 @@
 // The extension-manager add-in fixture.
 #include "EmBridgeTest.h"
 
+#include "HookTableEventIds.h"
 #include "NoHostMisuse.h"
 
 EmBridgeTest::EmBridgeTest(const char *libraryPath) : library_(libraryPath) {}
@@ -23,7 +24,7 @@ void EmBridgeTest::TearDown() {
 
 void EmBridgeTest::start() {
     ASSERT_EQ(mainEntryPoint(), NOERROR);
-    ASSERT_EQ(StandinRegistrationCount(), 51u);
+    ASSERT_EQ(StandinRegistrationCount(), kHookTableRowCount);
     TakeHostJournal();
 }
 

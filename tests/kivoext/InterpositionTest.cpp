@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AddinLibrary.h"
+#include "HookTableEventIds.h"
 #include "HostArguments.h"
 #include "HostJournal.h"
 #include "NoHostMisuse.h"
@@ -48,7 +49,7 @@ TEST_F(InterpositionTest, OurEntryPointsStayOursBesideALibraryExportingTheSameNa
 
     const EMHANDLER ours = emBridge.function<EMHANDLER>("EMHandlerProc");
     ASSERT_NE(reinterpret_cast<void *>(ours), dlsym(decoy_, "EMHandlerProc"));
-    ASSERT_EQ(StandinRegistrationCount(), 51u);
+    ASSERT_EQ(StandinRegistrationCount(), kHookTableRowCount);
     for (DWORD i = 0; i < StandinRegistrationCount(); ++i) {
         EMHANDLER handler = nullptr;
         ASSERT_TRUE(StandinRegistrationAt(i, nullptr, nullptr, &handler, nullptr, nullptr));

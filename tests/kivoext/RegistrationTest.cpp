@@ -2,16 +2,16 @@
 // row of its table with the host, and what a failed or repeated load leaves behind.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "EmBridgeTest.h"
+#include "HookTableEventIds.h"
 
 namespace {
 
-const std::vector<WORD> kTableEventIds = {
-    1,   2,   3,   4,   5,   6,   7,   8,   10,  12,  13,  23,  24,  47,  50,  54,  59,
-    63,  64,  69,  70,  75,  83,  90,  102, 121, 124, 127, 128, 129, 130, 131, 136, 137,
-    138, 139, 140, 144, 164, 170, 209, 223, 224, 225, 226, 227, 244, 251, 252, 256, 257};
+const std::vector<WORD> kTableEventIds(std::begin(kHookTableEventIds),
+                                       std::end(kHookTableEventIds));
 
 std::vector<WORD> RegisteredEventIds() {
     std::vector<WORD> ids;
@@ -76,7 +76,7 @@ TEST_F(RegistrationTest, SecondCallChangesNothing) {
         ASSERT_EQ(mainEntryPoint(), NOERROR);
         EXPECT_EQ(mainEntryPoint(), NOERROR);
     }
-    EXPECT_EQ(StandinRegistrationCount(), 51u);
+    EXPECT_EQ(StandinRegistrationCount(), kHookTableRowCount);
     EXPECT_EQ(StandinCallCount(STANDIN_CALL_EMCreateRecursionID), 1u);
     EXPECT_EQ(TakeHostJournal().console,
               std::vector<std::string>{"[Quorlan:] kivoEmBridge Loaded"});
@@ -111,16 +111,17 @@ TEST_P(ProcessIdentificationTest, GreetsInMainProcessesAndStaysOutOfTheKivoTask)
 const std::vector<std::string> kGreeting = {"[Quorlan:] kivoEmBridge Loaded"};
 const std::vector<std::string> kInKivo = {"[Quorlan:] IsKivoProcess == TRUE"};
 
-INSTANTIATE_TEST_SUITE_P(Programs, ProcessIdentificationTest,
-                         ::testing::Values(ProcessCase{"server", kGreeting, 51},
-                                           ProcessCase{"Server", kGreeting, 51},
-                                           ProcessCase{"lnotes", kGreeting, 51},
-                                           ProcessCase{"kivo", kInKivo, 0},
-                                           ProcessCase{"KIVO", kInKivo, 0},
-                                           ProcessCase{"router", {}, 51}, ProcessCase{"", {}, 51},
-                                           // Names that merely end in kivo (nxkivo.exe) are
-                                           // not the Kivo task.
-                                           ProcessCase{"xkivo", {}, 51},
-                                           ProcessCase{"server.exe-xkivo", kGreeting, 51}));
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ProcessIdentificationTest,
+    ::testing::Values(ProcessCase{"server", kGreeting, kHookTableRowCount},
+                      ProcessCase{"Server", kGreeting, kHookTableRowCount},
+                      ProcessCase{"lnotes", kGreeting, kHookTableRowCount},
+                      ProcessCase{"kivo", kInKivo, 0}, ProcessCase{"KIVO", kInKivo, 0},
+                      ProcessCase{"router", {}, kHookTableRowCount},
+                      ProcessCase{"", {}, kHookTableRowCount},
+                      // Names that merely end in kivo (nxkivo.exe) are
+                      // not the Kivo task.
+                      ProcessCase{"xkivo", {}, kHookTableRowCount},
+                      ProcessCase{"server.exe-xkivo", kGreeting, kHookTableRowCount}));
 
 }  // namespace

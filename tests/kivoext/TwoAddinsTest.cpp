@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AddinLibrary.h"
+#include "HookTableEventIds.h"
 #include "HostArguments.h"
 #include "HostJournal.h"
 #include "NoHostMisuse.h"
@@ -51,7 +52,7 @@ TEST_F(TwoAddinsTest, EachIdentifiesTheProcessAndGreetsOnItsOwn) {
     EXPECT_EQ(TakeHostJournal().console,
               (std::vector<std::string>{"[Quorlan:] kivoDbHook Loaded",
                                         "[Quorlan:] kivoEmBridge Loaded"}));
-    EXPECT_EQ(StandinRegistrationCount(), 51u);
+    EXPECT_EQ(StandinRegistrationCount(), kHookTableRowCount);
     EXPECT_NE(StandinHookVector()[3], StandinHookSentinel(3));
 
     // The database hook identifies again on every load; the extension-manager add-in's
@@ -63,7 +64,7 @@ TEST_F(TwoAddinsTest, EachIdentifiesTheProcessAndGreetsOnItsOwn) {
     }
     EXPECT_EQ(TakeHostJournal().console,
               std::vector<std::string>{"[Quorlan:] IsKivoProcess == TRUE"});
-    EXPECT_EQ(StandinRegistrationCount(), 51u);
+    EXPECT_EQ(StandinRegistrationCount(), kHookTableRowCount);
 
     EXPECT_EQ(FireEvent(nullptr, 69, 0), 725);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"[[event:69]];"});

@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MessageCase> &info) { return std::string(info.param.name); });
 
 // A text that would not fit its 256-byte buffer is dropped whole: a cut one would reach the
-// Kivo task with a wrong note ID or flags field.
+// Kivo task with a wrong note ID or flags field. Its length is known before the queue would
+// be opened, and none is.
 TEST_F(NoteEventTest, DropsATextThatDoesNotFitItsBuffer) {
     const std::string longestMessage =
         "[[dbhookevent:501]];" + kLongUser + "," + kLongPath + ",ffffffff,ffff";
@@ -140,6 +141,7 @@ TEST_F(NoteEventTest, DropsATextThatDoesNotFitItsBuffer) {
         EXPECT_EQ(call(c), NOERROR);
         expectNothingSent();
     }
+    EXPECT_EQ(StandinCallCount(STANDIN_CALL_MQOpen), 0u);
 }
 
 // The notifications that send nothing: the hook still returns 0, no queue handle is left

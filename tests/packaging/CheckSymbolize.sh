@@ -87,7 +87,11 @@ expect_refusal() {  # <case> <status> <text> <symbolize arguments>...
 }
 
 hex() { printf '0x%x' "$1"; }
-for tool in llvm-symbolizer addr2line; do
+# llvm-symbolizer 14 misnames functions of the Linux add-ins, which are optimised at the link
+# as one (symbolize.sh says why): on Linux only binutils is the script's to use.
+tools=(addr2line)
+((image_base != 0)) && tools=(llvm-symbolizer addr2line)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { fail "$tool is not installed (scripts/install-deps.sh installs it)"; continue; }
     expect_frame "$tool, export" "$export_name" "$export_source" --tool "$tool" "$file" "$(hex $((export_offset + 4)))"
     expect_frame "$tool, function" "$function" "$function_source" --tool "$tool" "$file" "$(hex "$function_offset")"

@@ -7,6 +7,7 @@
 
 #include "EmBridgeDllTest.h"
 #include "EventRecord.h"
+#include "HookTableEventIds.h"
 #include "HostCallCounts.h"
 
 namespace {
@@ -28,7 +29,7 @@ class LoadingLineTest : public EmBridgeDllTest,
 
 TEST_P(LoadingLineTest, IsWrittenForEveryNotificationWithStatusZero) {
     ASSERT_EQ(mainEntryPoint(), NOERROR);
-    ASSERT_EQ(StandinRegistrationCount(), 51u);
+    ASSERT_EQ(StandinRegistrationCount(), kHookTableRowCount);
     EXPECT_TRUE(TakeJournalInOrder().empty()) << "no console line at load";
 
     const NotificationCase &c = GetParam();

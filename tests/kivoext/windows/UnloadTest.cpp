@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EmBridgeDllTest.h"
+#include "HookTableEventIds.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
 TEST_F(UnloadTest, DeregistersEveryRowWithItsHandleInTableOrder) {
     ASSERT_EQ(mainEntryPoint(), NOERROR);
     const std::vector<HEMREGISTRATION> registered = addinHandles();
-    ASSERT_EQ(registered.size(), 51u);
+    ASSERT_EQ(registered.size(), kHookTableRowCount);
 
     library_.unload();
     EXPECT_EQ(Deregistered(), registered);
@@ -63,7 +64,7 @@ TEST_F(UnloadTest, DeregistersEveryRowWithItsHandleInTableOrder) {
 TEST_F(UnloadTest, StopsAtTheFirstRowTheHostRefuses) {
     ASSERT_EQ(mainEntryPoint(), NOERROR);
     const std::vector<HEMREGISTRATION> registered = addinHandles();
-    ASSERT_EQ(registered.size(), 51u);
+    ASSERT_EQ(registered.size(), kHookTableRowCount);
 
     StandinFailCall(STANDIN_CALL_EMDeregister, 5, 0x0BAD);
     library_.unload();

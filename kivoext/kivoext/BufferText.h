@@ -1,8 +1,8 @@
 // Copies the text a fixed buffer of the add-in's own holds, terminated inside it (a looked-up
 // path, user or list entry), measuring it on the way: one pass instead of a measure and a
 // copy, for the texts every message carries.
-#ifndef KIVO_COMMON_BUFFERTEXT_H
-#define KIVO_COMMON_BUFFERTEXT_H
+#ifndef KIVO_KIVOEXT_BUFFERTEXT_H
+#define KIVO_KIVOEXT_BUFFERTEXT_H
 
 #include <emmintrin.h>
 #include <stddef.h>
