@@ -16,6 +16,11 @@
 
 namespace contract {
 
+// The key of the member that names the texts whose JSON strings are not the host's bytes:
+// the fields whose text, or some entry of whose text list, was not well-formed UTF-8. It
+// follows "fields" and is left out when every text was UTF-8.
+constexpr char kNotUtf8Key[] = "notUtf8";
+
 std::string JsonLine(const DecodedMessage &message);
 
 // Appends the object of a decoded or refused message to `out`. `leading` is put first

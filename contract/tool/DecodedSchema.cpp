@@ -1,6 +1,7 @@
 // The JSON Schema of a decoded message, written from the contract table.
 #include "DecodedSchema.h"
 
+#include "JsonForm.h"
 #include "JsonTypes.h"
 #include "MessageContract.h"
 
@@ -13,15 +14,16 @@ std::string BranchName(const MessageContract &contract) {
 }
 
 Json Branch(const MessageContract &contract) {
-    Json properties = Json::object(), required = Json::array();
+    Json properties = Json::object(), required = Json::array(), texts = Json::array();
     for (const FieldDefinition &field : contract.fields) {
         Json schema = KindSchema(field.kind);
         schema["description"] = field.meaning;
         properties[field.name] = std::move(schema);
         required.push_back(field.name);
+        if (IsFreeText(field.kind)) texts.push_back(field.name);
     }
     const std::string key = HeaderKey(contract.header);
-    return {
+    Json branch = {
         {"title", (contract.header == Header::Event ? "event " : "hook event ") +
                       std::to_string(contract.code) + " " + contract.operation},
         {"type", "object"},
@@ -38,6 +40,17 @@ Json Branch(const MessageContract &contract) {
         {"required", {key, "operation", "fields"}},
         {"additionalProperties", false},
     };
+    if (!texts.empty())
+        branch["properties"][kNotUtf8Key] = {
+            {"type", "array"},
+            {"items", {{"type", "string"}, {"enum", std::move(texts)}}},
+            {"minItems", 1},
+            {"uniqueItems", true},
+            {"description",
+             "the fields whose text, or an entry of whose text list, was not UTF-8: their "
+             "strings hold U+FFFD in place of each ill-formed part, so they are not the "
+             "host's bytes; absent when every text was UTF-8"}};
+    return branch;
 }
 
 }  // namespace
