@@ -62,7 +62,7 @@ extern "C" const char *kivo_message_problem(const kivo_message *message) {
 extern "C" kivo_header kivo_message_header(const kivo_message *message) {
     if (!message || !message->definition) return KIVO_HEADER_NONE;
     return message->definition->header == contract::Header::Event ? KIVO_HEADER_EVENT
-                                                                : KIVO_HEADER_HOOK;
+                                                                  : KIVO_HEADER_HOOK;
 }
 
 extern "C" unsigned kivo_message_code(const kivo_message *message) {
@@ -119,7 +119,7 @@ extern "C" int kivo_field_flag(const kivo_field *field) {
 
 extern "C" size_t kivo_field_entry_count(const kivo_field *field) {
     return IsKind(field, FieldKind::TextList) || IsKind(field, FieldKind::IdList) ? field->length
-                                                                                   : 0;
+                                                                                  : 0;
 }
 
 extern "C" const char *kivo_field_entry_text(const kivo_field *field, size_t index,

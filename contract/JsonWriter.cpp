@@ -1,6 +1,8 @@
 // The JSON writer's values: literals, integers and strings, each written in place.
 #include "JsonWriter.h"
 
+#include <string.h>
+
 #include "Utf8.h"
 
 namespace contract {
@@ -99,7 +101,13 @@ bool JsonWriter::string(std::string_view text) {
             continue;
         }
         const Utf8Step step = NextUtf8(text.substr(i));
-        if (step.valid) {
+        if (step.valid && step.length == 3 && c == 0xe2 && bytes[i + 1] == '\x80' &&
+            (bytes[i + 2] == '\xa8' || bytes[i + 2] == '\xa9')) {
+            // U+2028 and U+2029 end a line in JavaScript: a reader that takes the JSON for
+            // JavaScript would otherwise break there.
+            memcpy(p, bytes[i + 2] == '\xa8' ? "\\u2028" : "\\u2029", 6);
+            p += 6;
+        } else if (step.valid) {
             memcpy(p, bytes + i, step.length);
             p += step.length;
         } else {

@@ -36,8 +36,7 @@ public:
     void number(int64_t value) {
         constexpr size_t kLongestNumber = 20;  // "-9223372036854775808"
         char *p = room(kLongestNumber);
-        at_ = static_cast<size_t>(std::to_chars(p, p + kLongestNumber, value).ptr -
-                                  buffer_.data());
+        at_ = static_cast<size_t>(std::to_chars(p, p + kLongestNumber, value).ptr - buffer_.data());
     }
 
     // A JSON string of the text: well-formed UTF-8 kept, each maximal subpart of an

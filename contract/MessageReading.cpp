@@ -247,7 +247,8 @@ void ReadFields(const MessageContract &contract, std::string_view body, MessageR
         reading.ok = true;
         return;
     }
-    if (CountCommas(body) + 1 != fields.size()) return ReadFieldsWithCommas(contract, body, reading);
+    if (CountCommas(body) + 1 != fields.size())
+        return ReadFieldsWithCommas(contract, body, reading);
 
     // No comma inside a text: the one possible reading gives each field its own piece.
     size_t start = 0;

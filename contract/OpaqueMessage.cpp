@@ -46,10 +46,10 @@ kivo_message *Decoded(const MessageReading &reading) {
     const size_t fieldCount = contract.fields.size();
     // The fields lie in one stretch of the message, copied with a zero byte after it.
     const char *const first = fieldCount ? reading.fields[0].data() : nullptr;
-    const size_t stretch =
-        fieldCount ? static_cast<size_t>(reading.fields[fieldCount - 1].data() +
-                                         reading.fields[fieldCount - 1].size() - first)
-                   : 0;
+    const size_t stretch = fieldCount
+                               ? static_cast<size_t>(reading.fields[fieldCount - 1].data() +
+                                                     reading.fields[fieldCount - 1].size() - first)
+                               : 0;
     size_t entryCount = 0, idCount = 0;
     for (size_t f = 0; f < fieldCount; ++f) {
         const FieldKind kind = contract.fields[f].kind;

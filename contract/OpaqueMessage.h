@@ -25,9 +25,9 @@ struct TextEntry {
 
 struct kivo_field {
     const contract::FieldDefinition *definition;
-    int64_t number;     // the integer kinds, and a flag as 1 or 0
-    const char *text;   // a text: its bytes in the message's copy, a zero byte after them
-    size_t length;      // a text's bytes, or a list's entries
+    int64_t number;    // the integer kinds, and a flag as 1 or 0
+    const char *text;  // a text: its bytes in the message's copy, a zero byte after them
+    size_t length;     // a text's bytes, or a list's entries
     const contract::TextEntry *entries;  // a text list's entries
     const uint32_t *ids;                 // an ID list's IDs
 };
@@ -35,7 +35,7 @@ struct kivo_field {
 struct kivo_message {
     kivo_status status;
     const contract::MessageContract *definition;  // null when refused
-    const char *problem;                        // "" when decoded
+    const char *problem;                          // "" when decoded
     size_t fieldCount;
     kivo_field fields[contract::kMostFields];
 };
