@@ -67,15 +67,10 @@ extern "C" const char *kivo_contract_version(void) {
     return contract::kContractVersion;
 }
 
-extern "C" const char *kivo_status_name(kivo_status status) {
-    switch (status) {
-        case KIVO_OK:
-            return "ok";
-        case KIVO_NO_MEMORY:
-            return "no memory";
-        default:
-            if (status >= KIVO_UNKNOWN_HEADER && status <= KIVO_AMBIGUOUS)
-                return contract::DecodeErrorName(contract::ErrorOf(status));
-            return "";
-    }
+extern "C" const char *kivo_status_name(int status) {
+    if (status == KIVO_OK) return "ok";
+    if (status == KIVO_NO_MEMORY) return "no memory";
+    if (status >= KIVO_UNKNOWN_HEADER && status <= KIVO_AMBIGUOUS)
+        return contract::DecodeErrorName(contract::ErrorOf(static_cast<kivo_status>(status)));
+    return "";
 }

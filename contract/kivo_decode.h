@@ -94,9 +94,10 @@ KIVO_API kivo_status kivo_message_status(const kivo_message *message);
    decoded, and for NULL. */
 KIVO_API const char *kivo_message_problem(const kivo_message *message);
 
-/* A status in the few words kivo-decode and the JSON name it: "ok", "unknown header",
-   "ambiguous", ..., "no memory"; "" for a value that is no status. A static text. */
-KIVO_API const char *kivo_status_name(kivo_status status);
+/* A kivo_status in the few words kivo-decode and the JSON name it: "ok", "unknown header",
+   "ambiguous", ..., "no memory"; "" for a value that is no status (an int, so that any
+   value may be given). A static text. */
+KIVO_API const char *kivo_status_name(int status);
 
 /* The header of a decoded message; KIVO_HEADER_NONE when refused. */
 KIVO_API kivo_header kivo_message_header(const kivo_message *message);

@@ -198,7 +198,8 @@ TEST(CMessage, RefusedMessage) {
     EXPECT_STREQ(kivo_status_name(KIVO_OK), "ok");
     EXPECT_STREQ(kivo_status_name(KIVO_UNKNOWN_HEADER), "unknown header");
     EXPECT_STREQ(kivo_status_name(KIVO_NO_MEMORY), "no memory");
-    EXPECT_STREQ(kivo_status_name(static_cast<kivo_status>(99)), "");
+    EXPECT_STREQ(kivo_status_name(99), "");
+    EXPECT_STREQ(kivo_status_name(-1), "");
 }
 
 // The message owns what it gives: the caller's bytes may go (the sanitizer sees a read of
