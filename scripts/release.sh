@@ -16,7 +16,9 @@ Builds the linux and windows presets, runs their tests and writes into dist/:
   kivo-addins-<version>-windows-x64.zip            the Windows add-ins, INSTALL.txt, CHANGELOG.md
   kivo-addins-<version>-windows-x64-debug.zip      their debug files
   kivo-contract-<version>-linux-x86_64.tar.gz      the Kivo team's contract package: kivo-decode,
-                                                   the decoder library and the documents
+                                                   the decoder libraries and the documents
+  kivo-contract-<version>-windows-x64.zip          the same for Windows: kivo-contract.dll, its
+                                                   import libraries, kivo-decode.exe, README.txt
   SHA256SUMS                                       the checksums of every archive in dist/
 It first removes dist/ and build/<preset>/release (it says what they hold), and installs
 what it needs with apt-get (scripts/install-deps.sh --windows).
@@ -102,11 +104,13 @@ for preset in linux windows; do
   package_dirs+=("$package_dir")
 done
 
-# The Kivo team's contract package, from the linux build the loop above made and tested.
-contract_dir="$PWD/build/linux/release-contract"
-remove "$contract_dir"
-cpack --preset contract -B "$contract_dir"
-package_dirs+=("$contract_dir")
+# The Kivo team's contract packages, from the builds the loop above made and tested.
+for package_preset in contract:linux contract-windows:windows; do
+  contract_dir="$PWD/build/${package_preset#*:}/release-contract"
+  remove "$contract_dir"
+  cpack --preset "${package_preset%%:*}" -B "$contract_dir"
+  package_dirs+=("$contract_dir")
+done
 
 bash packaging/WriteDist.sh ${gpg_key:+--gpg-key "$gpg_key"} dist "${package_dirs[@]}"
 echo "=== dist/"
