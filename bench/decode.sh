@@ -44,10 +44,15 @@ if command -v valgrind >/dev/null; then
     { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
       sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
   }
+  awk 'length($0) <= 1024' "$work/mix.txt" >"$work/typical.txt"
+  typical=$(wc -l <"$work/typical.txt")
   for form in message json; do
-    a=$(collected "$bin/decode_bench" --rounds $form "$work/mix.txt" 10)
-    b=$(collected "$bin/decode_bench" --rounds $form "$work/mix.txt" 110)
-    echo "C interface, $form: $(((b - a) / (100 * mix))) instructions per message of the golden mix"
+    for set in mix:$mix typical:$typical; do
+      file=$work/${set%%:*}.txt count=${set#*:}
+      a=$(collected "$bin/decode_bench" --rounds $form "$file" 10)
+      b=$(collected "$bin/decode_bench" --rounds $form "$file" 110)
+      echo "C interface, $form: $(((b - a) / (100 * count))) instructions per message of $file"
+    done
   done
   head -n 10000 "$work/million.txt" >"$work/ten-thousand.txt"
   head -n 110000 "$work/million.txt" >"$work/hundred-ten-thousand.txt"
