@@ -18,8 +18,10 @@ Builds the linux and windows presets, runs their tests and writes into dist/:
   kivo-addins-<version>-windows-x64.zip            the Windows add-ins, INSTALL.txt, CHANGELOG.md
   kivo-addins-<version>-windows-x64-debug.zip      their debug files
   kivo-contract-<version>-linux-x86_64.tar.gz      the Kivo team's contract package: kivo-decode,
-                                                   the decoder library and the documents
+                                                   the decoder libraries and the documents
   kivo-contract-<version>-linux-x86_64-debug.tar.gz  its debug files
+  kivo-contract-<version>-windows-x64.zip          the same for Windows: kivo-contract.dll, its
+                                                   import libraries, kivo-decode.exe, README.txt
   SHA256SUMS                                       the checksums of every archive in dist/
 Each archive also holds THIRD-PARTY-NOTICES, sbom.cdx.json (CycloneDX) and SHA256SUMS.
 It first removes dist/ and build/<preset>/release (it says what they hold), and installs
@@ -145,11 +147,13 @@ for preset in linux windows; do
   package_dirs+=("$package_dir")
 done
 
-# The Kivo team's contract package, from the linux build the loop above made and tested.
-contract_dir="$PWD/build/linux/release-contract"
-remove "$contract_dir"
-KIVO_ARCHIVE_VERSION=$archive_version cpack --preset contract -B "$contract_dir"
-package_dirs+=("$contract_dir")
+# The Kivo team's contract packages, from the builds the loop above made and tested.
+for package_preset in contract:linux contract-windows:windows; do
+  contract_dir="$PWD/build/${package_preset#*:}/release-contract"
+  remove "$contract_dir"
+  KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "${package_preset%%:*}" -B "$contract_dir"
+  package_dirs+=("$contract_dir")
+done
 
 bash packaging/WriteDist.sh ${gpg_key:+--gpg-key "$gpg_key"} dist "${package_dirs[@]}"
 echo "=== dist/"
