@@ -6,7 +6,8 @@
 # through find_package(KivoContract 1.0) (Kivo::contract), and each decodes a message of
 # each header and a refused one; the package's version is the project's and the contract's
 # is given beside it; the archive CPack makes holds what the component installs; and a
-# second build of the contract, in another folder, gives the same archive byte for byte.
+# second build of the contract, in another folder, gives the same archives (the debug
+# archive too) byte for byte.
 # Usage: CheckContractPackage.sh <cmake> <cpack> <build tree> <work folder> <C compiler>
 #            <archive name> <project version> <contract version> <add-in file>...
 #            -- <configure arguments of a second build>...
@@ -107,7 +108,10 @@ second=$work/second-build
 if "$cmake" "$@" -B "$second" >>"$log" 2>&1 &&
     "$cmake" --build "$second" --target kivo-decode kivo_contract_c >>"$log" 2>&1 &&
     (umask 027 && TZ=Pacific/Kiritimati "$cpack" --config "$second/CPackContractConfig.cmake" -B "$second/package") >>"$log" 2>&1; then
-    cmp "$work/package/$archive" "$second/package/$archive" || fail "$archive differs when built in $second"
+    for made in "$work"/package/*.tar.gz; do
+        name=$(basename "$made")
+        cmp "$made" "$second/package/$name" || fail "$name differs when built in $second"
+    done
 else
     cat "$log"
     fail "the second build failed"

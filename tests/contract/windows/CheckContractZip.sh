@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows contract zip as the Kivo team gets it: CPack makes it from this build tree; it
 # holds one folder of its name with exactly the DLL, its two import libraries, the C header,
-# kivo-decode.exe, the documents, README.txt, CHANGELOG.md and SHA256SUMS, the checksums of
-# all the others, which verify; and a second build of what it holds, in another folder,
-# packed in another time zone with another umask, gives the same zip byte for byte.
+# kivo-decode.exe, the documents, README.txt, CHANGELOG.md, THIRD-PARTY-NOTICES,
+# sbom.cdx.json and SHA256SUMS, the checksums of all the others, which verify; and a second
+# build of what it holds, in another folder, packed in another time zone with another
+# umask, gives the same zip and the same debug zip byte for byte.
 # Usage: CheckContractZip.sh <cmake> <cpack> <build tree> <work folder> <archive's top folder>
 #            -- <configure arguments of a second build>...
 set -u
@@ -33,11 +34,13 @@ mkdir -p "$work/unpacked"
 expected="CHANGELOG.md
 README.txt
 SHA256SUMS
+THIRD-PARTY-NOTICES
 bin/kivo-contract.dll
 bin/kivo-decode.exe
 include/kivo/kivo_decode.h
 lib/kivo-contract.lib
 lib/libkivo-contract.dll.a
+sbom.cdx.json
 share/doc/kivo-contract/decoded-message.schema.json
 share/doc/kivo-contract/messages.json
 share/doc/kivo-contract/messages.md
@@ -53,11 +56,14 @@ second=$work/second-build
 if "$cmake" "$@" -B "$second" >>"$log" 2>&1 &&
     "$cmake" --build "$second" --target kivo-decode kivo_contract_c kivo_contract_msvc_import_library >>"$log" 2>&1 &&
     (umask 027 && TZ=Pacific/Kiritimati "$cpack" --config "$second/CPackContractConfig.cmake" -B "$second/package") >>"$log" 2>&1; then
-    cmp "$work/package/$archive" "$second/package/$archive" || fail "$archive differs when built in $second"
+    for made in "$work"/package/*.zip; do
+        name=$(basename "$made")
+        cmp "$made" "$second/package/$name" || fail "$name differs when built in $second"
+    done
 else
     cat "$log"
     fail "the second build failed"
 fi
 
 if ((failures > 0)); then exit 1; fi
-echo "ok: $archive holds the DLL, its import libraries, the header and kivo-decode.exe, checked, the same from a second build"
+echo "ok: $archive holds the DLL, its import libraries, the header and kivo-decode.exe, checked; it and its debug zip are the same from a second build"
