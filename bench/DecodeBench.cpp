@@ -1,9 +1,10 @@
-// The decoder as the Kivo task uses it: messages per second through the C interface
-// (kivo_decode_json, each result freed) over the golden mix, every "MQ$KIVO" message of the
-// golden scenarios once per round (bench/decode.sh makes the file). The mix holds one
-// message of 65535 bytes; "typical" leaves out the messages over 1024 bytes.
+// The decoder as the Kivo task uses it: messages per second through the C interface over
+// the golden mix, every "MQ$KIVO" message of the golden scenarios once per round
+// (bench/decode.sh makes the file), decoded into the opaque message (kivo_decode, its
+// fields read, kivo_message_free) and into JSON (kivo_decode_json, each result freed). The
+// mix holds one message of 65535 bytes; "typical" leaves out the messages over 1024 bytes.
 //   decode_bench MIX [benchmark options]
-//   decode_bench --rounds MIX N     decodes the mix N times and stops (for callgrind)
+//   decode_bench --rounds message|json MIX N   decodes the mix N times and stops (callgrind)
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <string.h>
@@ -27,8 +28,43 @@ std::vector<std::string> ReadLines(const char *file) {
     return lines;
 }
 
-// Decodes each message once; the number of messages the decoder refused.
-size_t DecodeAll(const std::vector<std::string> &messages) {
+// Decodes each message once into the opaque message and reads every field as its kind
+// says; the number of messages the decoder refused.
+size_t DecodeMessages(const std::vector<std::string> &messages) {
+    size_t refused = 0;
+    for (const std::string &message : messages) {
+        kivo_message *decoded = kivo_decode(message.data(), message.size());
+        refused += kivo_message_status(decoded) != KIVO_OK;
+        const size_t fields = kivo_message_field_count(decoded);
+        for (size_t i = 0; i < fields; ++i) {
+            const kivo_field *field = kivo_message_field(decoded, i);
+            size_t length = 0;
+            switch (kivo_field_kind(field)) {
+                case KIVO_KIND_TEXT:
+                case KIVO_KIND_SAFE_TEXT:
+                    benchmark::DoNotOptimize(kivo_field_text(field, &length));
+                    break;
+                case KIVO_KIND_TEXT_LIST:
+                    for (size_t k = 0; k < kivo_field_entry_count(field); ++k)
+                        benchmark::DoNotOptimize(kivo_field_entry_text(field, k, &length));
+                    break;
+                case KIVO_KIND_ID_LIST:
+                    for (size_t k = 0; k < kivo_field_entry_count(field); ++k)
+                        benchmark::DoNotOptimize(kivo_field_entry_id(field, k));
+                    break;
+                default:
+                    benchmark::DoNotOptimize(kivo_field_number(field));
+                    break;
+            }
+            benchmark::DoNotOptimize(length);
+        }
+        kivo_message_free(decoded);
+    }
+    return refused;
+}
+
+// Decodes each message once into JSON; the number of messages the decoder refused.
+size_t DecodeJson(const std::vector<std::string> &messages) {
     size_t refused = 0;
     for (const std::string &message : messages) {
         char *error = nullptr;
@@ -41,36 +77,52 @@ size_t DecodeAll(const std::vector<std::string> &messages) {
     return refused;
 }
 
-void Run(benchmark::State &state, const std::vector<std::string> &messages) {
+using DecodeFunction = size_t (*)(const std::vector<std::string> &);
+
+void Run(benchmark::State &state, DecodeFunction decode, const std::vector<std::string> &messages) {
     size_t bytes = 0;
     for (const std::string &message : messages) bytes += message.size();
-    for (auto _ : state) DecodeAll(messages);
+    for (auto _ : state) decode(messages);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * messages.size()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-void BM_GoldenMix(benchmark::State &state) {
-    Run(state, gMix);
-}
-
-void BM_TypicalMessages(benchmark::State &state) {
+std::vector<std::string> Typical() {
     std::vector<std::string> typical;
     for (const std::string &message : gMix)
         if (message.size() <= 1024) typical.push_back(message);
-    Run(state, typical);
+    return typical;
+}
+
+void BM_MessageGoldenMix(benchmark::State &state) {
+    Run(state, DecodeMessages, gMix);
+}
+
+void BM_MessageTypical(benchmark::State &state) {
+    Run(state, DecodeMessages, Typical());
+}
+
+void BM_JsonGoldenMix(benchmark::State &state) {
+    Run(state, DecodeJson, gMix);
+}
+
+void BM_JsonTypical(benchmark::State &state) {
+    Run(state, DecodeJson, Typical());
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 4 && strcmp(argv[1], "--rounds") == 0) {
-        gMix = ReadLines(argv[2]);
-        const long rounds = atol(argv[3]);
-        for (long i = 0; i < rounds; ++i) DecodeAll(gMix);
+    if (argc == 5 && strcmp(argv[1], "--rounds") == 0) {
+        const DecodeFunction decode = strcmp(argv[2], "json") == 0 ? DecodeJson : DecodeMessages;
+        gMix = ReadLines(argv[3]);
+        const long rounds = atol(argv[4]);
+        for (long i = 0; i < rounds; ++i) decode(gMix);
         return 0;
     }
     if (argc < 2 || argv[1][0] == '-') {
-        fprintf(stderr, "usage: decode_bench MIX [benchmark options] | --rounds MIX N\n");
+        fprintf(stderr,
+                "usage: decode_bench MIX [benchmark options] | --rounds message|json MIX N\n");
         return 2;
     }
     gMix = ReadLines(argv[1]);
@@ -78,8 +130,10 @@ int main(int argc, char **argv) {
         fprintf(stderr, "%s holds no messages\n", argv[1]);
         return 2;
     }
-    benchmark::RegisterBenchmark("GoldenMix", BM_GoldenMix);
-    benchmark::RegisterBenchmark("TypicalMessages", BM_TypicalMessages);
+    benchmark::RegisterBenchmark("MessageGoldenMix", BM_MessageGoldenMix);
+    benchmark::RegisterBenchmark("MessageTypical", BM_MessageTypical);
+    benchmark::RegisterBenchmark("JsonGoldenMix", BM_JsonGoldenMix);
+    benchmark::RegisterBenchmark("JsonTypical", BM_JsonTypical);
     argv[1] = argv[0];
     --argc;
     ++argv;

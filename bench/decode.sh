@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The decoder's figures, after building the linux preset: messages per second through the
-# C interface over the golden mix (decode_bench, Google Benchmark) and lines per second of
-# kivo-decode on a file of one million such lines (best of three runs, one core), then the
-# instructions each costs under callgrind, the stable figure.
+# C interface over the golden mix, into the opaque message and into JSON (decode_bench,
+# Google Benchmark), and lines per second of kivo-decode on a file of one million such lines
+# (best of three runs, one core), then the instructions each costs under callgrind, the
+# stable figure.
 # Usage: bench/decode.sh [BUILD_DIR]   (default build/linux)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,7 +40,7 @@ echo "golden mix: $mix messages; $work/million.txt: $lines lines, $(($(wc -c <"$
 
 echo "=== the C interface (Google Benchmark)"
 taskset -c 0 "$bin/decode_bench" "$work/mix.txt" --benchmark_repetitions=3 \
-  --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "^(Golden|Typical).*_median"
+  --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "^(Message|Json).*_median"
 
 echo "=== kivo-decode on $lines lines, best of three"
 best=0
@@ -58,9 +59,16 @@ if command -v valgrind >/dev/null; then
     { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
       sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
   }
-  a=$(collected "$bin/decode_bench" --rounds "$work/mix.txt" 10)
-  b=$(collected "$bin/decode_bench" --rounds "$work/mix.txt" 110)
-  echo "C interface: $(((b - a) / (100 * mix))) instructions per message of the golden mix"
+  awk 'length($0) <= 1024' "$work/mix.txt" >"$work/typical.txt"
+  typical=$(wc -l <"$work/typical.txt")
+  for form in message json; do
+    for set in mix:$mix typical:$typical; do
+      file=$work/${set%%:*}.txt count=${set#*:}
+      a=$(collected "$bin/decode_bench" --rounds $form "$file" 10)
+      b=$(collected "$bin/decode_bench" --rounds $form "$file" 110)
+      echo "C interface, $form: $(((b - a) / (100 * count))) instructions per message of $file"
+    done
+  done
   head -n 10000 "$work/million.txt" >"$work/ten-thousand.txt"
   head -n 110000 "$work/million.txt" >"$work/hundred-ten-thousand.txt"
   a=$(collected "$bin/kivo-decode" "$work/ten-thousand.txt")

@@ -1,16 +1,25 @@
-// The C interface of the decoder (kivo_decode.h): no exception leaves it; texts it returns
-// are malloc'ed copies.
+// The JSON and the common functions of the C interface (kivo_decode.h): no exception leaves
+// them; texts they return are malloc'ed by the library and freed by it (kivo_free), never by
+// the caller's C runtime.
 #include <stdlib.h>
 #include <string.h>
 
-#include <new>
 #include <string>
+#include <string_view>
 
-#include "JsonForm.h"
+#include "JsonWriter.h"
 #include "MessageDecoder.h"
+#include "MessageReading.h"
+#include "OpaqueMessage.h"
 #include "kivo_decode.h"
 
 namespace {
+
+constexpr bool SameText(const char *a, const char *b) {
+    return *a == *b && (*a == '\0' || SameText(a + 1, b + 1));
+}
+static_assert(SameText(KIVO_CONTRACT_VERSION, contract::kContractVersion),
+              "kivo_decode.h names the contract version of MessageContract.h");
 
 // The text as a zero-terminated copy the caller frees; null when there is no memory.
 char *Copy(const char *text, size_t length) {
@@ -26,20 +35,19 @@ char *Copy(const char *text, size_t length) {
 extern "C" char *kivo_decode_json(const char *message, size_t length, char **error) {
     if (error) *error = nullptr;
     try {
-        const std::string_view bytes = message ? std::string_view(message, length) : "";
-        contract::DecodeResult result;
+        contract::MessageReading reading;
         if (!message && length != 0) {
-            result.error = contract::DecodeErrorKind::UnknownHeader;
-            result.problem = "the message is NULL";
+            reading.error = contract::DecodeErrorKind::UnknownHeader;
+            reading.problem = "the message is NULL";
         } else {
-            result = contract::DecodeMessage(bytes);
+            contract::ReadMessage(message ? std::string_view(message, length) : "", reading);
         }
         // Each thread writes its JSON into a buffer of its own that it keeps: a message
         // then costs no allocation but the copy it returns.
         thread_local std::string buffer;
-        const size_t length = contract::WriteJson(result, "", buffer, 0);
-        char *json = Copy(buffer.data(), length);
-        if (result.ok) return json;
+        const size_t end = contract::WriteReadingJson(reading, "", buffer, 0);
+        char *json = Copy(buffer.data(), end);
+        if (reading.ok || !json) return json;
         if (error)
             *error = json;
         else
@@ -57,4 +65,12 @@ extern "C" void kivo_free(void *text) {
 
 extern "C" const char *kivo_contract_version(void) {
     return contract::kContractVersion;
+}
+
+extern "C" const char *kivo_status_name(int status) {
+    if (status == KIVO_OK) return "ok";
+    if (status == KIVO_NO_MEMORY) return "no memory";
+    if (status >= KIVO_UNKNOWN_HEADER && status <= KIVO_AMBIGUOUS)
+        return contract::DecodeErrorName(contract::ErrorOf(static_cast<kivo_status>(status)));
+    return "";
 }

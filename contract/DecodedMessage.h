@@ -29,7 +29,7 @@ struct DecodedField {
 };
 
 struct DecodedMessage {
-    const MessageContract *contract;
+    const MessageContract *contract = nullptr;
     std::vector<DecodedField> fields;
 };
 

@@ -4,6 +4,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "TextForm.h"
+
 namespace contract {
 
 namespace {
@@ -54,41 +56,40 @@ bool ParseNoteId(std::string_view text, int64_t &value) {
     return true;
 }
 
-bool ParseIdList(std::string_view text, std::vector<uint32_t> &ids) {
-    ids.clear();
-    if (text.empty()) return true;
-    size_t start = 0;
-    for (;;) {
-        const size_t colon = text.find(':', start);
-        const std::string_view piece = text.substr(
-            start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
-        int64_t id = 0;
+// An integer kind or a flag: its value; false when the text is not in the kind's form.
+bool ParseNumber(FieldKind kind, std::string_view text, int64_t &value) {
+    switch (kind) {
+        case FieldKind::Int32:
+            return ParseInt32(text, value);
+        case FieldKind::Uint16:
+            return ParseUint16(text, value);
+        case FieldKind::NoteId:
+            return ParseNoteId(text, value);
+        case FieldKind::Hex32:
+            return ParseHex(text, UINT32_MAX, value);
+        case FieldKind::Hex16:
+            return ParseHex(text, UINT16_MAX, value);
+        case FieldKind::Flag:
+            value = text == "true";
+            return text == "true" || text == "false";
+        default:
+            return false;
+    }
+}
+
+bool IdListFits(std::string_view text) {
+    ListPieces ids(FieldKind::IdList, text);
+    int64_t id = 0;
+    for (std::string_view piece; ids.next(piece);)
         if (!ParseNoteId(piece, id)) return false;
-        ids.push_back(static_cast<uint32_t>(id));
-        if (colon == std::string_view::npos) return true;
-        start = colon + 1;
-    }
+    return true;
 }
 
-// The entries of a text list: split at every "**". An empty field is a list without entries.
-std::vector<std::string> SplitTextList(std::string_view text) {
-    std::vector<std::string> entries;
-    if (text.empty()) return entries;
-    size_t start = 0;
-    for (;;) {
-        const size_t joint = text.find("**", start);
-        if (joint == std::string_view::npos) {
-            entries.emplace_back(text.substr(start));
-            return entries;
-        }
-        entries.emplace_back(text.substr(start, joint - start));
-        start = joint + 2;
-    }
-}
-
+// The start of the text in its printable form (TextForm.h), so that a problem shown on a
+// terminal holds no control character of the message.
 std::string Quoted(std::string_view text) {
     constexpr size_t kShown = 40;
-    std::string shown(text.substr(0, kShown));
+    std::string shown = PrintableText(text.substr(0, kShown));
     if (text.size() > kShown) shown += "...";
     return "\"" + shown + "\"";
 }
@@ -114,40 +115,49 @@ bool ParseUint16(std::string_view text, int64_t &value) {
     return true;
 }
 
+bool FieldFits(FieldKind kind, std::string_view text) {
+    if (IsFreeText(kind)) return true;
+    if (kind == FieldKind::IdList) return IdListFits(text);
+    int64_t ignored = 0;
+    return ParseNumber(kind, text, ignored);
+}
+
+int64_t FieldNumber(FieldKind kind, std::string_view text) {
+    int64_t value = 0;
+    return ParseNumber(kind, text, value) ? value : 0;
+}
+
 bool ParseField(FieldKind kind, std::string_view text, FieldValue &value) {
-    bool parsed = true;
     switch (kind) {
-        case FieldKind::Int32:
-            parsed = ParseInt32(text, value.number);
-            break;
-        case FieldKind::Uint16:
-            parsed = ParseUint16(text, value.number);
-            break;
-        case FieldKind::NoteId:
-            parsed = ParseNoteId(text, value.number);
-            break;
-        case FieldKind::Hex32:
-            parsed = ParseHex(text, UINT32_MAX, value.number);
-            break;
-        case FieldKind::Hex16:
-            parsed = ParseHex(text, UINT16_MAX, value.number);
-            break;
-        case FieldKind::Flag:
-            parsed = text == "true" || text == "false";
-            value.flag = text == "true";
-            break;
-        case FieldKind::IdList:
-            parsed = ParseIdList(text, value.ids);
-            break;
-        case FieldKind::TextList:
-            value.entries = SplitTextList(text);
-            break;
         case FieldKind::Text:
         case FieldKind::SafeText:
             value.text.assign(text.data(), text.size());
-            break;
+            return true;
+        case FieldKind::TextList: {
+            value.entries.clear();
+            ListPieces entries(kind, text);
+            for (std::string_view entry; entries.next(entry);) value.entries.emplace_back(entry);
+            return true;
+        }
+        case FieldKind::IdList: {
+            value.ids.clear();
+            ListPieces ids(kind, text);
+            int64_t id = 0;
+            for (std::string_view piece; ids.next(piece);) {
+                if (!ParseNoteId(piece, id)) return false;
+                value.ids.push_back(static_cast<uint32_t>(id));
+            }
+            return true;
+        }
+        case FieldKind::Flag: {
+            int64_t flag = 0;
+            const bool parsed = ParseNumber(kind, text, flag);
+            value.flag = flag != 0;
+            return parsed;
+        }
+        default:
+            return ParseNumber(kind, text, value.number);
     }
-    return parsed;
 }
 
 std::string LowerHex(int64_t value) {

@@ -2,6 +2,8 @@
 #ifndef KIVO_CONTRACT_FIELDPARSING_H
 #define KIVO_CONTRACT_FIELDPARSING_H
 
+#include <stdint.h>
+
 #include <string>
 #include <string_view>
 
@@ -9,9 +11,45 @@
 
 namespace contract {
 
+// Whether the text is a field of this kind in the form the add-ins write it (a free text
+// always is). Allocates nothing.
+bool FieldFits(FieldKind kind, std::string_view text);
+
 // Fills `value` from the field's bytes; false when the text is not in the kind's form (a
 // free text is always read).
 bool ParseField(FieldKind kind, std::string_view text, FieldValue &value);
+
+// The value of a field that fits its kind: the integer of an integer kind (a note ID as
+// the unsigned 32-bit ID), 1 or 0 for a flag, 0 for the others.
+int64_t FieldNumber(FieldKind kind, std::string_view text);
+
+// The pieces of a list field that fits its kind, in order: the entries of a text list,
+// split at every "**", or the IDs of an ID list as written, split at every ":". An empty
+// field has no pieces.
+class ListPieces {
+public:
+    ListPieces(FieldKind kind, std::string_view text)
+        : rest_(text), separator_(kind == FieldKind::IdList ? ":" : "**"), done_(text.empty()) {}
+
+    // The next piece; false after the last.
+    bool next(std::string_view &piece) {
+        if (done_) return false;
+        const size_t at = rest_.find(separator_);
+        if (at == std::string_view::npos) {
+            piece = rest_;
+            done_ = true;
+        } else {
+            piece = rest_.substr(0, at);
+            rest_.remove_prefix(at + separator_.size());
+        }
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+    std::string_view separator_;
+    bool done_;
+};
 
 // Why the text is not a field of this kind, for the decoder's problem.
 std::string MisfitProblem(FieldKind kind, std::string_view text);

@@ -4,8 +4,9 @@
 //   {"error":"ambiguous","problem":"..."}
 // Integers, note IDs and hexadecimal ones too, are JSON numbers, flags are booleans, text
 // lists arrays of strings and ID lists arrays of numbers. Texts are the message's bytes:
-// well-formed UTF-8 is kept as it is, and every stretch that is not becomes one U+FFFD, so
-// the output is always valid JSON.
+// well-formed UTF-8 is kept as it is and each maximal subpart of an ill-formed sequence
+// becomes one U+FFFD, so the output is always valid JSON; such a field is then named in
+// "notUtf8":[...] after "fields". U+2028 and U+2029 are written as \u2028 and \u2029.
 #ifndef KIVO_CONTRACT_JSONFORM_H
 #define KIVO_CONTRACT_JSONFORM_H
 
@@ -15,6 +16,11 @@
 #include "DecodedMessage.h"
 
 namespace contract {
+
+// The key of the member that names the texts whose JSON strings are not the host's bytes:
+// the fields whose text, or some entry of whose text list, was not well-formed UTF-8. It
+// follows "fields" and is left out when every text was UTF-8.
+constexpr char kNotUtf8Key[] = "notUtf8";
 
 std::string JsonLine(const DecodedMessage &message);
 

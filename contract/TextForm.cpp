@@ -11,6 +11,13 @@ namespace contract {
 
 namespace {
 
+// A C1 control, which a terminal may take as the start of a command (U+009B is CSI), or a
+// control of the bidirectional algorithm, which reorders what follows on screen.
+bool ActsOnTheTerminal(uint32_t code) {
+    return (code >= 0x80 && code <= 0x9f) || code == 0x61c || code == 0x200e || code == 0x200f ||
+           (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+}
+
 // The text's bytes in the printable form; `quote` is also escaped (0: none).
 void AppendPrintable(std::string_view bytes, char quote, std::string &out) {
     size_t i = 0;
@@ -29,7 +36,12 @@ void AppendPrintable(std::string_view bytes, char quote, std::string &out) {
             continue;
         }
         const Utf8Step step = byte >= 0x80 ? NextUtf8(bytes.substr(i)) : Utf8Step{1, false};
-        if (step.valid) {
+        const uint32_t code = step.valid ? CodePointOf(bytes.substr(i, step.length)) : 0;
+        if (step.valid && ActsOnTheTerminal(code)) {
+            char escaped[7];
+            snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(code));
+            out += escaped;
+        } else if (step.valid) {
             out.append(bytes.data() + i, step.length);
         } else {
             for (size_t k = 0; k < step.length; ++k) {

@@ -41,4 +41,14 @@ Utf8Step NextUtf8(std::string_view bytes) {
     return {following + 1, true};
 }
 
+uint32_t CodePointOf(std::string_view sequence) {
+    const unsigned char lead = static_cast<unsigned char>(sequence[0]);
+    // The lead byte keeps 7, 5, 4 or 3 bits for sequences of 1 to 4 bytes.
+    static const unsigned char kLeadMasks[] = {0x7f, 0x1f, 0x0f, 0x07};
+    uint32_t code = lead & kLeadMasks[sequence.size() - 1];
+    for (size_t i = 1; i < sequence.size(); ++i)
+        code = (code << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3f);
+    return code;
+}
+
 }  // namespace contract

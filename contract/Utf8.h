@@ -4,6 +4,7 @@
 #define KIVO_CONTRACT_UTF8_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string_view>
 
@@ -18,6 +19,9 @@ struct Utf8Step {
 // as far as it was well-formed (its "maximal subpart"), so a reader that shows each such
 // step as one U+FFFD agrees with other UTF-8 readers.
 Utf8Step NextUtf8(std::string_view bytes);
+
+// The code point of a well-formed sequence (a valid step's bytes).
+uint32_t CodePointOf(std::string_view sequence);
 
 }  // namespace contract
 

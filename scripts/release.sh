@@ -18,12 +18,15 @@ Builds the linux and windows presets, runs their tests and writes into dist/:
   kivo-addins-<version>-windows-x64.zip            the Windows add-ins, INSTALL.txt, CHANGELOG.md
   kivo-addins-<version>-windows-x64-debug.zip      their debug files
   kivo-contract-<version>-linux-x86_64.tar.gz      the Kivo team's contract package: kivo-decode,
-                                                   the decoder library and the documents
+                                                   the decoder libraries and the documents
   kivo-contract-<version>-linux-x86_64-debug.tar.gz  its debug files
+  kivo-contract-<version>-windows-x64.zip          the same for Windows: kivo-contract.dll, its
+                                                   import libraries, kivo-decode.exe, README.txt
+  kivo-contract-<version>-windows-x64-debug.zip    their debug files
   SHA256SUMS                                       the checksums of every archive in dist/
 Each archive also holds THIRD-PARTY-NOTICES, sbom.cdx.json (CycloneDX) and SHA256SUMS.
-It first removes dist/ and build/<preset>/release (it says what they hold), and installs
-what it needs with apt-get (scripts/install-deps.sh --windows).
+It first removes dist/ and build/<preset>/release and release-contract (it says what they
+hold), and installs what it needs with apt-get (scripts/install-deps.sh --windows).
 
 It refuses to make a release while the tree differs from its commit (a changed or an
 untracked file), while CHANGELOG.md holds entries under [Unreleased], or when the version
@@ -34,8 +37,8 @@ of CMakeLists.txt is not the newest release of CHANGELOG.md:
                          name, and exit: 0 when it can, 1 when not
 
 Signing is off by default, so that the archives stay reproducible:
-  --sign-cert FILE       sign both DLLs with Authenticode with this certificate (PEM or DER,
-                         with its chain); needs --sign-key
+  --sign-cert FILE       sign the DLLs (both add-ins and kivo-contract.dll) with Authenticode
+                         with this certificate (PEM or DER, with its chain); needs --sign-key
   --sign-key FILE        the certificate's private key
   --sign-pass-file FILE  a file holding the key's password, if it has one
   --timestamp URL        an RFC 3161 timestamp server for the Authenticode signatures;
@@ -125,31 +128,35 @@ remove() {
   rm -rf -- "$folder"
 }
 
+# pack <package preset> <build preset> <folder>: the archives of one CPack configuration,
+# named for the release or the snapshot; a Windows build's DLLs are signed when asked.
+package_dirs=()
+pack() {
+  local package_preset=$1 preset=$2 package_dir=$3
+  remove "$package_dir"
+  if [[ $preset == windows && -n $sign_cert ]]; then
+    KIVO_SIGN_CERT=$(absolute "$sign_cert") KIVO_SIGN_KEY=$(absolute "$sign_key") \
+      KIVO_SIGN_PASS_FILE=$(absolute "$sign_pass_file") KIVO_SIGN_TIMESTAMP=$timestamp \
+      KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "$package_preset" -B "$package_dir"
+  else
+    KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "$package_preset" -B "$package_dir"
+  fi
+  package_dirs+=("$package_dir")
+}
+
 remove dist
 jobs=$(nproc)
-package_dirs=()
 for preset in linux windows; do
   echo "=== ${preset}"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
-  package_dir="$PWD/build/${preset}/release"
-  remove "$package_dir"
-  if [[ $preset == windows && -n $sign_cert ]]; then
-    KIVO_SIGN_CERT=$(absolute "$sign_cert") KIVO_SIGN_KEY=$(absolute "$sign_key") \
-      KIVO_SIGN_PASS_FILE=$(absolute "$sign_pass_file") KIVO_SIGN_TIMESTAMP=$timestamp \
-      KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "$preset" -B "$package_dir"
-  else
-    KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "$preset" -B "$package_dir"
-  fi
-  package_dirs+=("$package_dir")
+  pack "$preset" "$preset" "$PWD/build/${preset}/release"
 done
 
-# The Kivo team's contract package, from the linux build the loop above made and tested.
-contract_dir="$PWD/build/linux/release-contract"
-remove "$contract_dir"
-KIVO_ARCHIVE_VERSION=$archive_version cpack --preset contract -B "$contract_dir"
-package_dirs+=("$contract_dir")
+# The Kivo team's contract packages, from the builds the loop above made and tested.
+pack contract linux "$PWD/build/linux/release-contract"
+pack contract-windows windows "$PWD/build/windows/release-contract"
 
 bash packaging/WriteDist.sh ${gpg_key:+--gpg-key "$gpg_key"} dist "${package_dirs[@]}"
 echo "=== dist/"

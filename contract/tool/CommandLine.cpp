@@ -86,7 +86,8 @@ without being kept.
 Options:
   --text          one "name: value" line per field under a title, instead of JSON; a
                   backslash in a text is shown doubled, a byte that is neither printable
-                  ASCII nor part of well-formed UTF-8 as \xNN
+                  ASCII nor part of well-formed UTF-8 as \xNN, and the C1 and bidirectional
+                  controls as \uNNNN, so that no text acts on the terminal
   --errors=json   a message that does not decode becomes an object in the same output,
                   {"line":N,"error":"...","problem":"..."}, so that every message has
                   exactly one output line; without it (or with --errors=stderr) it is

@@ -15,9 +15,11 @@
 #include "ContractDocument.h"
 #include "DecodedSchema.h"
 #include "JsonForm.h"
+#include "JsonWriter.h"
 #include "KivoSourceCommit.h"
 #include "MarkdownReference.h"
 #include "MessageDecoder.h"
+#include "MessageReading.h"
 #include "RecordReader.h"
 #include "SampleMessages.h"
 #include "TextForm.h"
@@ -31,12 +33,11 @@ constexpr size_t kFlushSize = 1 << 16;
 
 // A record far longer than any message (a capture of NUL-separated messages read without
 // -z, say), which is not kept in memory to be decoded.
-contract::DecodeResult Overlong() {
-    contract::DecodeResult result;
-    result.error = contract::DecodeErrorKind::TooLong;
-    result.problem = "over " + std::to_string(contract::RecordReader::kLongestRecord) +
-                     " bytes, far longer than any message";
-    return result;
+void Overlong(contract::MessageReading &reading) {
+    reading.ok = false;
+    reading.error = contract::DecodeErrorKind::TooLong;
+    reading.problem = "over " + std::to_string(contract::RecordReader::kLongestRecord) +
+                      " bytes, far longer than any message";
 }
 
 class Decoder {
@@ -58,18 +59,22 @@ public:
         bool overlong = false;
         for (long number = 1; reader.next(record, overlong); ++number) {
             if (record.empty() && !overlong) continue;
-            const contract::DecodeResult result =
-                overlong ? Overlong() : contract::DecodeMessage(record);
-            allDecoded = result.ok && allDecoded;
-            if (result.ok || options_.jsonErrors) {
+            // The JSON is written from the reading itself; the text form needs the fields'
+            // values, which are read from it in turn.
+            if (overlong)
+                Overlong(reading_);
+            else
+                contract::ReadMessage(record, reading_);
+            allDecoded = reading_.ok && allDecoded;
+            if (reading_.ok || options_.jsonErrors) {
                 if (options_.text)
-                    appendText(result.message);
+                    appendText(contract::DecodeMessage(record).message);
                 else
-                    appendJson(result, leadingFile, number);
+                    appendJson(leadingFile, number);
             } else {
                 flush();
                 fprintf(stderr, "%s:%ld: %s: %s\n", name.c_str(), number,
-                        contract::DecodeErrorName(result.error), result.problem.c_str());
+                        contract::DecodeErrorName(reading_.error), reading_.problem.c_str());
             }
             if (out_.size() >= kFlushSize) flush();
         }
@@ -87,13 +92,12 @@ public:
     }
 
 private:
-    void appendJson(const contract::DecodeResult &result, const std::string &leadingFile,
-                    long number) {
+    void appendJson(const std::string &leadingFile, long number) {
         leading_ = leadingFile;
         leading_ += "\"line\":";
         leading_ += std::to_string(number);
         leading_ += ',';
-        contract::AppendJson(result, leading_, out_);
+        out_.resize(contract::WriteReadingJson(reading_, leading_, out_, out_.size()));
         out_ += '\n';
     }
 
@@ -108,6 +112,7 @@ private:
     }
 
     const Options &options_;
+    contract::MessageReading reading_;  // of the record at hand, kept for its problem's room
     std::string out_;
     std::string leading_;
     int readError_ = 0;

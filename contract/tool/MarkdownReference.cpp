@@ -2,9 +2,13 @@
 // from the contract table, with its example decoded.
 #include "MarkdownReference.h"
 
+#include <stdio.h>
+
 #include "JsonForm.h"
 #include "MessageContract.h"
 #include "MessageDecoder.h"
+#include "TextExamples.h"
+#include "Utf8.h"
 
 namespace contract {
 
@@ -112,11 +116,28 @@ decode as two broken messages, or not at all. Written with a NUL byte after each
 instead, and read with `kivo-decode -z`, every message comes back exactly: a message never
 holds a zero byte, since the add-ins' texts end at their terminating zero.
 
-Texts are the host's bytes and need not be UTF-8. `kivo-decode` keeps well-formed UTF-8 in
-its JSON and writes every stretch that is not as one U+FFFD, so its output is always valid
-JSON; its `--text` form shows a backslash doubled and every byte that is neither printable
-ASCII nor part of well-formed UTF-8 as `\xNN`, so the text `\x01` (`\\x01`) and the byte
-0x01 (`\x01`) differ. The decoder library itself gives the exact bytes.
+## Texts that are not UTF-8, and characters that act on a reader
+
+Texts are the host's bytes and need not be UTF-8. The decoder library gives them exactly:
+the C interface's `kivo_decode` (a text's bytes with their length) and the C++
+`DecodeMessage`. The JSON of `kivo-decode` and `kivo_decode_json` is always valid UTF-8: it
+keeps well-formed UTF-8 as it is and writes each maximal subpart of an ill-formed sequence
+as one U+FFFD, as Unicode recommends. A maximal subpart is the longest start of a sequence
+that could still have become well-formed, or else a single byte, so a sequence that breaks
+off after two of its three bytes gives one U+FFFD, and `caf\xe9\xff` gives `caf` and two.
+An object with such a text names its field in `"notUtf8":["path"]`, after `"fields"`, so
+that a reader knows that string is not the host's text. The JSON also writes U+2028 and
+U+2029 as `\u2028` and `\u2029`, since they end a line in JavaScript.
+
+The `--text` form is for people at a terminal: it shows a backslash doubled, every byte that
+is neither printable ASCII nor part of well-formed UTF-8 as `\xNN` (so the text `\x01`,
+shown `\\x01`, and the byte 0x01, shown `\x01`, differ), and as `\uNNNN` the characters
+that would act on the terminal: the C1 controls U+0080 to U+009F (U+009B starts a command
+as ESC `[` does) and the bidirectional controls U+061C, U+200E, U+200F, U+202A to U+202E
+and U+2066 to U+2069, which reorder what follows. A refused message's problem quotes the
+message in the same form.
+
+@TEXT_EXAMPLES@
 
 ## Refused messages
 
@@ -150,10 +171,10 @@ could not be read (`FILE: reason`, a directory too) or the command line was wron
 contract's.
 
 The Kivo task can link the decoder itself: `cmake --install <build> --component contract`
-installs `kivo-decode`, the library (`Kivo::contract` through `find_package(KivoContract)`,
-or `pkg-config kivo-contract`) and its headers. From C, `kivo_decode_json` in
-`<kivo/kivo_decode.h>` turns one message into the JSON object above (without `"line"`), or
-gives the error object of a refused one.
+installs `kivo-decode`, the libraries and their headers (`find_package(KivoContract)`, or
+`pkg-config kivo-contract`). From C, `kivo_decode` in `<kivo/kivo_decode.h>` decodes one
+message into its named fields with the host's exact bytes, and `kivo_decode_json` turns it
+into the JSON object above (without `"line"`), or gives the error object of a refused one.
 )";
 
 // The events whose extra commas can only be in their one text.
@@ -167,6 +188,60 @@ std::string SingleTextEvents() {
         list += (list.empty() ? "events " : ", ") + std::to_string(contract.code);
     }
     return list;
+}
+
+// A text's bytes as a C string literal: printable ASCII as it is, a backslash and a quote
+// escaped, every other byte as \xNN.
+std::string CLiteral(const std::string &bytes) {
+    std::string literal = "\"";
+    for (char c : bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"') {
+            literal += '\\';
+            literal += c;
+        } else if (byte >= 0x20 && byte < 0x7f) {
+            literal += c;
+        } else {
+            static const char kHex[] = "0123456789abcdef";
+            literal += "\\x";
+            literal += kHex[byte >> 4];
+            literal += kHex[byte & 15];
+        }
+    }
+    return literal + "\"";
+}
+
+// Well-formed UTF-8 with every character that is not printable ASCII shown as {U+NNNN}, so
+// that the reference itself holds none that act on its reader.
+std::string CodePoints(const std::string &text) {
+    std::string shown;
+    for (size_t i = 0; i < text.size();) {
+        const Utf8Step step = NextUtf8(std::string_view(text).substr(i));
+        if (step.length == 1 && text[i] >= 0x20 && text[i] < 0x7f) {
+            shown += text[i];
+        } else {
+            char code[16];
+            snprintf(
+                code, sizeof code, "{U+%04X}",
+                static_cast<unsigned>(CodePointOf(std::string_view(text).substr(i, step.length))));
+            shown += code;
+        }
+        i += step.length;
+    }
+    return shown;
+}
+
+std::string TextExamplesTable() {
+    std::string table =
+        "| a text's bytes | what they are | its JSON string | with `--text` |\n"
+        "|---|---|---|---|\n";
+    for (const TextExample &example : TextExamples())
+        table += "| `" + CLiteral(example.bytes) + "` | " + example.what + " | `" +
+                 CodePoints(example.json) + "`" + (example.notUtf8 ? ", named in `notUtf8`" : "") +
+                 " | `" + CodePoints(example.text) + "` |\n";
+    return table +
+           "\nA character that is not printable ASCII is shown here as {U+NNNN}; the JSON and\n"
+           "`--text` write it as it is unless the table shows an escape.";
 }
 
 std::string KindsTable() {
@@ -197,6 +272,7 @@ std::string GeneralRules() {
     Replace(text, "@KINDS@", KindsTable());
     Replace(text, "@SINGLE_TEXT_EVENTS@", SingleTextEvents());
     Replace(text, "@ERRORS@", ErrorsTable());
+    Replace(text, "@TEXT_EXAMPLES@", TextExamplesTable());
     return text;
 }
 

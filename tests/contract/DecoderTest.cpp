@@ -6,6 +6,8 @@
 
 #include "ExpectedFields.h"
 #include "MessageDecoder.h"
+#include "MessageReading.h"
+#include "kivo_decode.h"
 
 namespace {
 
@@ -30,10 +32,17 @@ std::pair<std::string, Value> T(const char *name, const char *text) {
 
 class DecodesTest : public ::testing::TestWithParam<DecodedCase> {};
 
+// Through both interfaces: the C++ one and the C interface's message.
 TEST_P(DecodesTest, IntoTheseFields) {
-    const contract::DecodeResult result = contract::DecodeMessage(GetParam().line);
+    const std::string &line = GetParam().line;
+    const contract::DecodeResult result = contract::DecodeMessage(line);
     ASSERT_TRUE(result.ok) << result.problem;
     EXPECT_EQ(FieldsOf(result.message), GetParam().expected);
+
+    kivo_message *message = kivo_decode(line.data(), line.size());
+    EXPECT_EQ(kivo_message_status(message), KIVO_OK) << kivo_message_problem(message);
+    EXPECT_EQ(FieldsOf(message), GetParam().expected);
+    kivo_message_free(message);
 }
 
 const std::string kBytes("\x01\xff\x00,", 4);
@@ -111,12 +120,21 @@ void PrintTo(const RefusedCase &c, std::ostream *os) {
 
 class RefusesTest : public ::testing::TestWithParam<RefusedCase> {};
 
+// Through both interfaces, which give the same error in the same words.
 TEST_P(RefusesTest, WithThisError) {
-    const contract::DecodeResult result = contract::DecodeMessage(GetParam().line);
+    const std::string &line = GetParam().line;
+    const contract::DecodeResult result = contract::DecodeMessage(line);
     ASSERT_FALSE(result.ok);
     EXPECT_EQ(contract::DecodeErrorName(result.error),
               std::string(contract::DecodeErrorName(GetParam().error)));
     EXPECT_NE(result.problem.find(GetParam().names), std::string::npos) << result.problem;
+
+    kivo_message *message = kivo_decode(line.data(), line.size());
+    EXPECT_EQ(kivo_status_name(kivo_message_status(message)),
+              std::string(contract::DecodeErrorName(GetParam().error)));
+    EXPECT_EQ(kivo_message_problem(message), result.problem);
+    EXPECT_EQ(kivo_message_field_count(message), 0u);
+    kivo_message_free(message);
 }
 
 // The header and a text that makes the message `length` bytes long.
@@ -194,6 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The reference shows each message's example decoded: every example must decode as its own
 // message, and every field must have a name of its own (JSON objects are keyed by them).
+// No message has more fields than the decoder's reading holds.
 TEST(ContractTable, ExamplesDecodeAndFieldNamesAreUnique) {
     for (const contract::MessageContract &c : contract::AllContracts()) {
         const contract::DecodeResult result = contract::DecodeMessage(c.example);
@@ -202,6 +221,7 @@ TEST(ContractTable, ExamplesDecodeAndFieldNamesAreUnique) {
         for (size_t i = 0; i < c.fields.size(); ++i)
             for (size_t j = i + 1; j < c.fields.size(); ++j)
                 EXPECT_NE(c.fields[i].name, c.fields[j].name) << "event " << c.code;
+        EXPECT_LE(c.fields.size(), contract::kMostFields) << "event " << c.code;
     }
 }
 

@@ -1,4 +1,5 @@
-// Decoded fields as plain values, to compare with what a test expects, name by name.
+// Decoded fields as plain values, to compare with what a test expects, name by name: from
+// the C++ interface's DecodedMessage or from the C interface's kivo_message.
 #ifndef KIVO_TESTS_CONTRACT_EXPECTEDFIELDS_H
 #define KIVO_TESTS_CONTRACT_EXPECTEDFIELDS_H
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "DecodedMessage.h"
+#include "kivo_decode.h"
 
 // An integer of any integer kind, a flag, a text, the entries of a text list or an ID list.
 using Value =
@@ -38,6 +40,45 @@ inline Fields FieldsOf(const contract::DecodedMessage &message) {
     Fields fields;
     for (const contract::DecodedField &field : message.fields)
         fields.emplace_back(field.definition->name, ValueOf(field));
+    return fields;
+}
+
+// The same from the C interface's message, read through its accessors alone.
+inline Value ValueOf(const kivo_field *field) {
+    size_t length = 0;
+    switch (kivo_field_kind(field)) {
+        case KIVO_KIND_FLAG:
+            return kivo_field_flag(field) != 0;
+        case KIVO_KIND_TEXT:
+        case KIVO_KIND_SAFE_TEXT: {
+            const char *text = kivo_field_text(field, &length);
+            return std::string(text, length);
+        }
+        case KIVO_KIND_TEXT_LIST: {
+            std::vector<std::string> entries;
+            for (size_t k = 0; k < kivo_field_entry_count(field); ++k) {
+                const char *entry = kivo_field_entry_text(field, k, &length);
+                entries.emplace_back(entry, length);
+            }
+            return entries;
+        }
+        case KIVO_KIND_ID_LIST: {
+            std::vector<uint32_t> ids;
+            for (size_t k = 0; k < kivo_field_entry_count(field); ++k)
+                ids.push_back(kivo_field_entry_id(field, k));
+            return ids;
+        }
+        default:
+            return kivo_field_number(field);
+    }
+}
+
+inline Fields FieldsOf(const kivo_message *message) {
+    Fields fields;
+    for (size_t i = 0; i < kivo_message_field_count(message); ++i) {
+        const kivo_field *field = kivo_message_field(message, i);
+        fields.emplace_back(kivo_field_name(field), ValueOf(field));
+    }
     return fields;
 }
 

@@ -15,7 +15,7 @@
 bool MessageFromJson(const nlohmann::ordered_json &object, contract::DecodedMessage &message,
                      std::string &problem);
 
-// The message as its JSON can give it back: each stretch that is not well-formed UTF-8 as
+// The message as its JSON can give it back: each maximal subpart of ill-formed UTF-8 as
 // one U+FFFD, as the JSON writes it.
 std::string AsJsonGivesIt(std::string_view message);
 

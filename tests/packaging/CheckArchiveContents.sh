@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks an unpacked release archive: one folder of the archive's name holding exactly the
 # files given, THIRD-PARTY-NOTICES, sbom.cdx.json and SHA256SUMS, which lists every other
-# file once, as `sha256sum -c` reads it, with the files' checksums. Every library and
-# program in it names its version and source commit (ExpectedVersionText.sh); unless the
-# archive is a debug archive (its name ends in -debug), none keeps debug information. An
-# INSTALL.txt must begin with the version and name the guide beside it, a CHANGELOG.md must
-# have a section for it; with --crlf every text file ends its lines with CR LF.
+# file once, as `sha256sum -c` reads it, with the files' checksums. A symbolic link (a
+# shared library's names) counts as a file and must lead to one inside the folder. Every
+# library and program in it names its version and source commit (ExpectedVersionText.sh);
+# unless the archive is a debug archive (its name ends in -debug), none keeps debug
+# information. An INSTALL.txt or README.txt must begin with the version, an INSTALL.txt
+# name the guide beside it, a CHANGELOG.md must have a section for it; with --crlf every
+# text file the archive adds ends its lines with CR LF.
 # Usage: CheckArchiveContents.sh [--crlf] <unpacked folder> <archive's folder> <version>
 #            <source dir> <file>...  (or '*': any files besides the three every archive has)
 # OBJDUMP names the objdump that reads the archive's binaries (default objdump).
@@ -28,7 +30,13 @@ listed_at_top=$(ls -A "$unpacked")
 [[ $listed_at_top == "$top" ]] || { echo "FAIL: the archive holds [ $listed_at_top ], not one folder $top"; exit 1; }
 folder=$unpacked/$top
 
-actual=$(cd "$folder" && find . -mindepth 1 -type f | sed 's|^\./||' | sort)
+actual=$(cd "$folder" && find . -mindepth 1 \( -type f -o -type l \) | sed 's|^\./||' | sort)
+while read -r link; do
+    [[ -n $link ]] || continue
+    target=$(realpath -e "$folder/$link" 2>/dev/null)
+    [[ -n $target && $target == "$(realpath "$folder")"/* && -f $target ]] ||
+        fail "$link is a link that leads to no file of the archive"
+done < <(cd "$folder" && find . -mindepth 1 -type l | sed 's|^\./||')
 if [[ $* == '*' ]]; then
     # Whatever the archive's components install, checked elsewhere, and what every archive adds.
     expected=$(printf '%s\n' $'THIRD-PARTY-NOTICES\nsbom.cdx.json\nSHA256SUMS' $(grep -vxE 'THIRD-PARTY-NOTICES|sbom\.cdx\.json|SHA256SUMS' <<<"$actual") | sort)
@@ -65,18 +73,19 @@ while read -r name; do
     fi
 done <<<"$actual"
 
-if [[ -f $folder/INSTALL.txt ]]; then
-    head -n 1 "$folder/INSTALL.txt" | grep -qF " $text " || fail "INSTALL.txt does not begin with the version $text"
-    if [[ -f $folder/administration.md ]]; then
-        grep -qw 'administration\.md' "$folder/INSTALL.txt" || fail "INSTALL.txt does not name administration.md"
-    fi
+for notes in INSTALL.txt README.txt; do
+    [[ -f $folder/$notes ]] || continue
+    head -n 1 "$folder/$notes" | grep -qF " $text " || fail "$notes does not begin with the version $text"
+done
+if [[ -f $folder/INSTALL.txt && -f $folder/administration.md ]]; then
+    grep -qw 'administration\.md' "$folder/INSTALL.txt" || fail "INSTALL.txt does not name administration.md"
 fi
 if [[ -f $folder/CHANGELOG.md ]]; then
     grep -qE "^## \[${version//./\\.}\] - [0-9]{4}-[0-9]{2}-[0-9]{2}" "$folder/CHANGELOG.md" ||
         fail "CHANGELOG.md has no section '## [$version] - <date>'"
 fi
 if ((crlf)); then
-    for name in INSTALL.txt CHANGELOG.md administration.md THIRD-PARTY-NOTICES; do
+    for name in INSTALL.txt README.txt CHANGELOG.md administration.md THIRD-PARTY-NOTICES; do
         [[ -f $folder/$name ]] || continue
         bare=$(grep -c $'[^\r]$\|^$' "$folder/$name")
         ((bare == 0)) || fail "$name has $bare lines that do not end in CR LF"

@@ -2,8 +2,9 @@
 # Signs a release as scripts/release.sh does when asked, with a self-signed certificate and
 # a GPG key made here for the purpose (in a GNUPGHOME of this test's own; no keyring of the
 # user's is read or written), and checks the signatures as a recipient would: the DLLs in
-# the archive with `osslsigncode verify`, the archive's SHA256SUMS against the signed DLLs,
-# dist/SHA256SUMS against every archive, and every file of dist/ with `gpg --verify`.
+# the archive, in any of its folders, with `osslsigncode verify`, the archive's SHA256SUMS
+# against the signed DLLs, dist/SHA256SUMS against every archive, and every file of dist/
+# with `gpg --verify`.
 # Usage: CheckSigning.sh <cpack> <CPackConfig.cmake> <work folder> <archive> <write-dist script>
 set -u
 export LC_ALL=C
@@ -41,7 +42,7 @@ bash "$write_dist" --gpg-key "$fingerprint" "$work/dist" "$work/package" >>"$log
 
 top=${archive%.zip}
 cmake -E chdir "$work" cmake -E tar xf "$work/dist/$archive" || fail "cannot unpack $archive"
-dlls=$(cd "$work/$top" 2>/dev/null && ls -1 -- *.dll)
+dlls=$(cd "$work/$top" 2>/dev/null && find . -name '*.dll' | sed 's|^\./||' | sort)
 [[ -n $dlls ]] || fail "no DLL in $archive"
 for dll in $dlls; do
     if osslsigncode verify -CAfile "$work/keys/cert.pem" -in "$work/$top/$dll" >"$work/verify.out" 2>&1; then

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # The contract package as the Kivo team gets it. From this build tree: the default install
 # holds the two add-ins alone; the component "contract" installs into a fresh prefix, where
-# a C program builds against it through pkg-config and a C++ program through
-# find_package(KivoContract 1.0), and each decodes a message of each header and a refused
-# one; the archive CPack makes holds what the component installs; and a second build of
-# the contract, in another folder, gives the same archive byte for byte.
+# a C program builds against it through pkg-config (the shared library, and a static link
+# with --static), and through a C-only CMake project (Kivo::contract_c), a C++ program
+# through find_package(KivoContract 1.0) (Kivo::contract), and each decodes a message of
+# each header and a refused one; the package's version is the project's and the contract's
+# is given beside it; the archive CPack makes holds what the component installs; and a
+# second build of the contract, in another folder, gives the same archives (the debug
+# archive too) byte for byte.
 # Usage: CheckContractPackage.sh <cmake> <cpack> <build tree> <work folder> <C compiler>
-#            <archive name> <add-in file>... -- <configure arguments of a second build>...
+#            <archive name> <project version> <contract version> <add-in file>...
+#            -- <configure arguments of a second build>...
 set -u
 export LC_ALL=C
 
-cmake=$1 cpack=$2 tree=$3 work=$4 cc=$5 archive=$6
-shift 6
+cmake=$1 cpack=$2 tree=$3 work=$4 cc=$5 archive=$6 version=$7 contract_version=$8
+shift 8
 addins=()
 while (($#)) && [[ $1 != -- ]]; do
     addins+=("$1")
@@ -40,13 +44,42 @@ prefix=$work/prefix
 "$cmake" --install "$tree" --component contract --prefix "$prefix" >>"$log" 2>&1 || { cat "$log"; fail "installing the component contract failed"; exit 1; }
 "$prefix/bin/kivo-decode" --version | grep -q '^kivo-decode .* (contract ' || fail "the installed kivo-decode does not run"
 
-# C, through pkg-config: the flags as pkg-config gives them, nothing else.
-flags=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs kivo-contract) || fail "pkg-config does not find kivo-contract"
+# What a program of each kind needs at run time, from its dynamic section.
+needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' '; }
+
+# C, through pkg-config: the flags as pkg-config gives them, nothing else. The program needs
+# the shared library and the C library, no C++ runtime.
+export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+flags=$(pkg-config --cflags --libs kivo-contract) || fail "pkg-config does not find kivo-contract"
+[[ $(pkg-config --modversion kivo-contract) == "$version" ]] || fail "pkg-config gives version $(pkg-config --modversion kivo-contract), not $version"
+[[ $(pkg-config --variable=contract_version kivo-contract) == "$contract_version" ]] || fail "pkg-config gives no contract_version $contract_version"
 if "$cc" -std=c99 -Wall -Werror "$here/consumer.c" $flags -o "$work/c-consumer" >>"$log" 2>&1; then
-    "$work/c-consumer" | diff -u "$here/consumer.c.out" - || fail "the C consumer's output differs"
+    LD_LIBRARY_PATH=$prefix/lib "$work/c-consumer" | diff -u "$here/consumer.c.out" - || fail "the C consumer's output differs"
+    [[ $(needed "$work/c-consumer") == "libc.so.6 libkivo-contract.so.1 " ]] || fail "the C consumer needs [ $(needed "$work/c-consumer")]"
 else
     cat "$log"
     fail "the C consumer does not build against the package"
+fi
+# The same linked statically, with the flags of pkg-config --static: nothing needed at all.
+static_flags=$(pkg-config --static --cflags --libs kivo-contract)
+if "$cc" -static -std=c99 -Wall -Werror "$here/consumer.c" $static_flags -o "$work/c-static" >>"$log" 2>&1; then
+    "$work/c-static" | diff -u "$here/consumer.c.out" - || fail "the static C consumer's output differs"
+    [[ -z $(needed "$work/c-static") ]] || fail "the static C consumer needs [ $(needed "$work/c-static")]"
+else
+    cat "$log"
+    fail "the C consumer does not link statically with pkg-config --static"
+fi
+
+# C, through a CMake project that knows no C++ (project(... LANGUAGES C)).
+if "$cmake" -S "$here/c" -B "$work/c-build" -G Ninja "-DCMAKE_PREFIX_PATH=$prefix" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER="$cc" >"$work/c-build.log" 2>&1 &&
+    "$cmake" --build "$work/c-build" >>"$work/c-build.log" 2>&1; then
+    "$work/c-build/consumer" | diff -u "$here/consumer.c.out" - || fail "the C-only CMake consumer's output differs"
+    grep -q -- "-- KivoContract $version, contract $contract_version\$" "$work/c-build.log" ||
+        fail "find_package gives no KivoContract $version with contract $contract_version"
+else
+    cat "$work/c-build.log"
+    fail "the C-only CMake consumer does not build against the package"
 fi
 
 # C++, through find_package.
@@ -72,13 +105,17 @@ top=${archive%.tar.gz}
 # The same from a second build of the contract alone, in another folder, packed in another
 # time zone with another umask.
 second=$work/second-build
-if "$cmake" "$@" -B "$second" >>"$log" 2>&1 && "$cmake" --build "$second" --target kivo-decode >>"$log" 2>&1 &&
+if "$cmake" "$@" -B "$second" >>"$log" 2>&1 &&
+    "$cmake" --build "$second" --target kivo-decode kivo_contract_c >>"$log" 2>&1 &&
     (umask 027 && TZ=Pacific/Kiritimati "$cpack" --config "$second/CPackContractConfig.cmake" -B "$second/package") >>"$log" 2>&1; then
-    cmp "$work/package/$archive" "$second/package/$archive" || fail "$archive differs when built in $second"
+    for made in "$work"/package/*.tar.gz; do
+        name=$(basename "$made")
+        cmp "$made" "$second/package/$name" || fail "$name differs when built in $second"
+    done
 else
     cat "$log"
     fail "the second build failed"
 fi
 
 if ((failures > 0)); then exit 1; fi
-echo "ok: $archive, installed and used from C and C++, the same from a second build"
+echo "ok: $archive, installed and used from C (shared, static, CMake) and C++, the same from a second build"

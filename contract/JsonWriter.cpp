@@ -1,0 +1,132 @@
+// The JSON writer's values: literals, integers and strings, each written in place.
+#include "JsonWriter.h"
+
+#include <string.h>
+
+#include "Utf8.h"
+
+namespace contract {
+
+namespace {
+
+const char kReplacementCharacter[] = "\xef\xbf\xbd";
+
+// The longest form of one byte of a text in a JSON string: \u00XX for a control character
+// (a byte that is not UTF-8 becomes at most the three bytes of U+FFFD).
+constexpr size_t kLongestEscape = 6;
+
+// The bytes a JSON string holds as they are: printable ASCII but the quote and the
+// backslash.
+struct PlainBytes {
+    bool plain[256] = {};
+    constexpr PlainBytes() {
+        for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    }
+};
+constexpr PlainBytes kPlain;
+
+// Whether all eight bytes of a word are plain, tested at once (a false "no" only sends the
+// caller to its byte-by-byte loop).
+bool AllPlain(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    const auto hasZero = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const uint64_t below20 = (word - kOnes * 0x20) & ~word & kHighs;
+    return !((word & kHighs) | below20 | hasZero(word ^ (kOnes * '"')) |
+             hasZero(word ^ (kOnes * '\\')));
+}
+
+// The end of the run of plain bytes from `i`.
+size_t PlainRunEnd(std::string_view text, size_t i) {
+    for (uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
+        memcpy(&word, text.data() + i, sizeof word);
+        if (!AllPlain(word)) break;
+    }
+    while (i < text.size() && kPlain.plain[static_cast<unsigned char>(text[i])]) ++i;
+    return i;
+}
+
+// The escape of an ASCII byte that is not plain, written at `p`; the position after it.
+char *Escape(unsigned char c, char *p) {
+    static const char kHex[] = "0123456789abcdef";
+    *p++ = '\\';
+    switch (c) {
+        case '"':
+        case '\\':
+            *p++ = static_cast<char>(c);
+            return p;
+        case '\b':
+            *p++ = 'b';
+            return p;
+        case '\f':
+            *p++ = 'f';
+            return p;
+        case '\n':
+            *p++ = 'n';
+            return p;
+        case '\r':
+            *p++ = 'r';
+            return p;
+        case '\t':
+            *p++ = 't';
+            return p;
+        default:
+            *p++ = 'u';
+            *p++ = '0';
+            *p++ = '0';
+            *p++ = kHex[c >> 4];
+            *p++ = kHex[c & 15];
+            return p;
+    }
+}
+
+}  // namespace
+
+bool JsonWriter::string(std::string_view text) {
+    char *const start = room(text.size() * kLongestEscape + 2);
+    char *p = start;
+    *p++ = '"';
+    const char *const bytes = text.data();
+    bool utf8 = true;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t plain = PlainRunEnd(text, i);
+        memcpy(p, bytes + i, plain - i);
+        p += plain - i;
+        i = plain;
+        if (i == text.size()) break;
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            p = Escape(c, p);
+            ++i;
+            continue;
+        }
+        const Utf8Step step = NextUtf8(text.substr(i));
+        if (step.valid && step.length == 3 && c == 0xe2 && bytes[i + 1] == '\x80' &&
+            (bytes[i + 2] == '\xa8' || bytes[i + 2] == '\xa9')) {
+            // U+2028 and U+2029 end a line in JavaScript: a reader that takes the JSON for
+            // JavaScript would otherwise break there.
+            memcpy(p, bytes[i + 2] == '\xa8' ? "\\u2028" : "\\u2029", 6);
+            p += 6;
+        } else if (step.valid) {
+            memcpy(p, bytes + i, step.length);
+            p += step.length;
+        } else {
+            memcpy(p, kReplacementCharacter, sizeof kReplacementCharacter - 1);
+            p += sizeof kReplacementCharacter - 1;
+            utf8 = false;
+        }
+        i += step.length;
+    }
+    *p++ = '"';
+    at_ += static_cast<size_t>(p - start);
+    return utf8;
+}
+
+void WriteRefusalMembers(const char *error, std::string_view problem, JsonWriter &out) {
+    out.literal("\"error\":");
+    out.string(error);
+    out.literal(",\"problem\":");
+    out.string(problem);
+}
+
+}  // namespace contract

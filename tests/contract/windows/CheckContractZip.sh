@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The Windows contract zip as the Kivo team gets it: CPack makes it from this build tree; it
+# holds one folder of its name with exactly the DLL, its two import libraries, the C header,
+# kivo-decode.exe, the documents, README.txt, CHANGELOG.md, THIRD-PARTY-NOTICES,
+# sbom.cdx.json and SHA256SUMS, the checksums of all the others, which verify; and a second
+# build of what it holds, in another folder, packed in another time zone with another
+# umask, gives the same zip and the same debug zip byte for byte.
+# Usage: CheckContractZip.sh <cmake> <cpack> <build tree> <work folder> <archive's top folder>
+#            -- <configure arguments of a second build>...
+set -u
+export LC_ALL=C
+
+cmake=$1 cpack=$2 tree=$3 work=$4 top=$5
+shift 5
+[[ ${1:-} == -- ]] || { echo "usage: see the top of $0"; exit 2; }
+shift
+archive=$top.zip
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+log=$work/log
+"$cpack" --config "$tree/CPackContractConfig.cmake" -B "$work/package" >"$log" 2>&1 || { cat "$log"; echo "FAIL: cpack failed"; exit 1; }
+[[ -f $work/package/$archive ]] || { cat "$log"; echo "FAIL: cpack made no $archive"; exit 1; }
+mkdir -p "$work/unpacked"
+(cd "$work/unpacked" && unzip -q "../package/$archive") || fail "$archive cannot be unpacked"
+[[ $(ls -A "$work/unpacked") == "$top" ]] || fail "$archive does not hold one folder $top"
+
+expected="CHANGELOG.md
+README.txt
+SHA256SUMS
+THIRD-PARTY-NOTICES
+bin/kivo-contract.dll
+bin/kivo-decode.exe
+include/kivo/kivo_decode.h
+lib/kivo-contract.lib
+lib/libkivo-contract.dll.a
+sbom.cdx.json
+share/doc/kivo-contract/decoded-message.schema.json
+share/doc/kivo-contract/messages.json
+share/doc/kivo-contract/messages.md
+share/doc/kivo-contract/sample-messages.txt"
+held=$(cd "$work/unpacked/$top" && find . -type f | sed 's|^\./||' | sort)
+[[ $held == "$expected" ]] || fail "$archive holds [ $(tr '\n' ' ' <<<"$held")]"
+(cd "$work/unpacked/$top" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not verify"
+[[ $(grep -c . "$work/unpacked/$top/SHA256SUMS") == $(($(wc -l <<<"$expected") - 1)) ]] ||
+    fail "SHA256SUMS does not list every other file"
+grep -q $'\r$' "$work/unpacked/$top/README.txt" || fail "README.txt has no Windows line ends"
+
+second=$work/second-build
+if "$cmake" "$@" -B "$second" >>"$log" 2>&1 &&
+    "$cmake" --build "$second" --target kivo-decode kivo_contract_c kivo_contract_msvc_import_library >>"$log" 2>&1 &&
+    (umask 027 && TZ=Pacific/Kiritimati "$cpack" --config "$second/CPackContractConfig.cmake" -B "$second/package") >>"$log" 2>&1; then
+    for made in "$work"/package/*.zip; do
+        name=$(basename "$made")
+        cmp "$made" "$second/package/$name" || fail "$name differs when built in $second"
+    done
+else
+    cat "$log"
+    fail "the second build failed"
+fi
+
+if ((failures > 0)); then exit 1; fi
+echo "ok: $archive holds the DLL, its import libraries, the header and kivo-decode.exe, checked; it and its debug zip are the same from a second build"
