@@ -39,9 +39,10 @@ endfunction()
 # DLL's CodeView record names the PDB alone, so that it holds no build folder and a debugger
 # looks for it on its own symbol path, and carries the PDB's signature, which lld derives
 # from the PDB's contents. lld records its command line in the PDB: the link runs without
-# LIBRARY_PATH, whose folders the compiler driver would add, every path on it is relative
-# to the build folder (the link map's too, shipped.cmake), and the sources, named relative
-# to the source tree (reproducible.cmake), are given under C:\kivo.
+# LIBRARY_PATH, whose folders the compiler driver would add; the build's own files on it are
+# named from the build folder, as Ninja names them (so no link option of the build may name
+# one by its absolute path); and the sources, named from the top of the source tree
+# (reproducible.cmake), are given under C:\kivo.
 function(kivo_pdb_file target)
   if(NOT WIN32 OR KIVO_SANITIZE)
     return()
