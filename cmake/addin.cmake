@@ -6,8 +6,9 @@
 # functions to itself; on Windows it is n<name>.dll, exports by name with the list's
 # ordinals, and imports only nNOTES.dll (by name), KERNEL32.dll and msvcrt.dll. It carries
 # the project's version (version.cmake), the description is what a DLL's properties show
-# for it, and it is stripped, its debug information in <file>.debug (debuginfo.cmake); its
-# archive describes what its link took from elsewhere (shipped.cmake).
+# for it, and it is stripped, its debug information in <file>.debug (and on Windows
+# <name>.pdb, debuginfo.cmake); its archive describes what its link took from elsewhere
+# (shipped.cmake).
 function(kivo_add_addin target)
   cmake_parse_arguments(A "" "OUTPUT_NAME;DESCRIPTION;EXPORTS" "SOURCES;LIBS" ${ARGN})
   add_library(${target} SHARED ${A_SOURCES})
@@ -21,6 +22,7 @@ function(kivo_add_addin target)
     SKIP_BUILD_RPATH ON
     INSTALL_RPATH "")
   kivo_split_debug_file(${target})
+  kivo_pdb_file(${target})
   kivo_shipped_binary(${target})
   file(STRINGS ${A_EXPORTS} names REGEX "^[A-Za-z_]")
   if(WIN32)
@@ -71,6 +73,13 @@ target_compile_options(kivo_addin_flags INTERFACE
 # stub that jumps through it, each call takes one instruction less.
 if(NOT WIN32)
   target_compile_options(kivo_addin_flags INTERFACE $<$<COMPILE_LANGUAGE:C,CXX>:-fno-plt>)
+endif()
+# A Windows add-in's debug information in both forms: DWARF for its .debug file, CodeView for
+# its PDB (debuginfo.cmake), without the compiler's command line, which names the build's
+# folders.
+if(WIN32 AND NOT KIVO_SANITIZE)
+  target_compile_options(kivo_addin_flags INTERFACE
+    $<$<COMPILE_LANGUAGE:C,CXX>:-gdwarf -gcodeview -gno-codeview-command-line>)
 endif()
 # The event path crosses a dozen small functions of several files (dispatch, lookups,
 # fields, delivery): optimised as one at the link, they are inlined across files. For the

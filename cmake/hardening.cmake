@@ -17,7 +17,7 @@
 # cet-report=warning names the two). Forcing the marker (-z ibt -z shstk) would promise landing
 # pads that code lacks, so it is not done; the option stays so that a toolchain with marked
 # start files marks the add-ins by itself, which the abi check then reports until the
-# documents say so. The Windows add-ins have no Control Flow Guard (GCC cannot build it).
+# documents say so. The Windows add-ins are not built with Control Flow Guard.
 # Sanitizer builds are for tests and carry their own checks.
 if(KIVO_SANITIZE)
   return()

@@ -17,7 +17,9 @@
    library (CMake's Kivo::contract defines it). */
 #if defined(_WIN32) && !defined(KIVO_STATIC)
 #if defined(KIVO_BUILDING_LIBRARY)
-#define KIVO_API __declspec(dllexport)
+/* The DLL exports what its .def file lists, at the ordinals it gives; marked dllexport, the
+   functions would be exported by name first and numbered in name order by lld. */
+#define KIVO_API
 #else
 #define KIVO_API __declspec(dllimport)
 #endif

@@ -1,8 +1,8 @@
 """What each shipped file holds from outside the project, derived from its build: the
 objects its link took from outside the build (the link's map, as GNU ld writes it with
--Map) and the sources outside the source tree that its debug information has code from
-(objdump --dwarf=decodedline), each traced to the Debian package of the build machine that
-installed it (dpkg-query)."""
+-Map, or lld's log of the link, --verbose) and the sources outside the source tree that its
+debug information has code from (objdump --dwarf=decodedline), each traced to the Debian
+package of the build machine that installed it (dpkg-query)."""
 import os
 import re
 import subprocess
@@ -15,12 +15,24 @@ def inside(path, folders):
     return any(path == f or path.startswith(f + os.sep) for f in folders)
 
 
-def linked_objects(map_file):
+def linked_objects(link_record):
     """The object files of a link: those loaded by name and the members taken from
-    archives, as "archive(member)"; absolute paths, normalised."""
-    objects = set()
-    with open(map_file, encoding="utf-8", errors="replace") as f:
+    archives, as "archive(member)"; absolute paths, normalised. The link record is GNU ld's
+    map (-Map) or lld's log of the link (--verbose). One that names no object from outside
+    the build is refused: every link takes the C runtime's start files, so that record was
+    not read."""
+    with open(link_record, encoding="utf-8", errors="replace") as f:
         lines = f.read().splitlines()
+    objects = gnu_map_objects(lines) | lld_log_objects(lines, link_record)
+    if not objects:
+        raise SystemExit(f"{link_record} names no object from outside the build: "
+                         "it is no GNU ld map or lld log of a link")
+    return objects
+
+
+def gnu_map_objects(lines):
+    """What GNU ld's map lists: "Archive member included ..." and "LOAD <object>"."""
+    objects = set()
     in_members = False
     for line in lines:
         if line.startswith("Archive member included"):
@@ -38,6 +50,33 @@ def linked_objects(map_file):
         match = re.match(r"^LOAD (/\S+\.(o|obj))$", line)
         if match and not LTO_OBJECT.search(match[1]):
             objects.add(os.path.normpath(match[1]))
+    return objects
+
+
+def lld_log_objects(lines, link_record):
+    """What lld's --verbose log lists: "<lld>: Reading <file>" for each file it opened, and
+    "<lld>: Loaded <archive's name>(<member>) for <symbol>" for each member it took, whose
+    archive is the one of that name it read."""
+    objects = set()
+    archives = {}
+    for line in lines:
+        match = re.match(r"^ld\.lld[^: ]*: Reading ([^()]+)$", line)
+        if match:
+            path = match[1]
+            if path.endswith(".a"):
+                archives.setdefault(os.path.basename(path), set()).add(path)
+            elif path.startswith("/") and re.search(r"\.(o|obj)$", path):
+                objects.add(os.path.normpath(path))
+            continue
+        match = re.match(r"^ld\.lld[^: ]*: Loaded (.+?\.a)\((.+?)\) for ", line)
+        if match:
+            paths = archives.get(match[1], set())
+            if len(paths) != 1:
+                raise SystemExit(f"{link_record}: {match[1]}({match[2]}) comes from "
+                                 f"{len(paths)} archives read by that name")
+            path = next(iter(paths))
+            if path.startswith("/"):  # else an archive of the build's own
+                objects.add(f"{os.path.normpath(path)}({match[2]})")
     return objects
 
 

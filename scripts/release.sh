@@ -16,7 +16,7 @@ Builds the linux and windows presets, runs their tests and writes into dist/:
   kivo-addins-<version>-linux-x86_64.tar.gz        the Linux add-ins, INSTALL.txt, CHANGELOG.md
   kivo-addins-<version>-linux-x86_64-debug.tar.gz  their debug files
   kivo-addins-<version>-windows-x64.zip            the Windows add-ins, INSTALL.txt, CHANGELOG.md
-  kivo-addins-<version>-windows-x64-debug.zip      their debug files
+  kivo-addins-<version>-windows-x64-debug.zip      their debug files and PDB files
   kivo-contract-<version>-linux-x86_64.tar.gz      the Kivo team's contract package: kivo-decode,
                                                    the decoder libraries and the documents
   kivo-contract-<version>-linux-x86_64-debug.tar.gz  its debug files

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks an unpacked archive's THIRD-PARTY-NOTICES against the links that made its files:
-# every object a shipped file's link took from outside the build (its linker map: the
-# objects loaded by name and the members taken from archives) must be named, with the
-# package of this machine it came from, on the file's line of the notices,
+# every object a shipped file's link took from outside the build (from GNU ld's map or
+# lld's log of the link: the objects loaded by name and the members taken from archives)
+# must be named, with the package of this machine it came from, on the file's line of the
+# notices,
 #   "   <file> holds, from <package> <version>: ... <object> ..."
-# and a debug file <file>.debug on its own line the same way. The maps are read here on
-# their own, apart from the archive scripts that wrote the notices.
+# and a debug file <file>.debug on its own line the same way. A link record that names no
+# object fails, since every link takes the C runtime's start files. The records are read
+# here on their own, apart from the archive scripts that wrote the notices.
 # Usage: CheckNotices.sh <unpacked archive's folder> <shipped-binaries.txt> <build dir>
 set -u
 export LC_ALL=C
@@ -20,12 +22,25 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The objects of a link, one a line: "<file>" or "<archive>(<member>)".
+# The objects of a link, one a line: "<file>" or "<archive>(<member>)". From GNU ld's map:
+# its "Archive member included" list and its LOAD lines. From lld's log of the link: each
+# "Loaded <archive's name>(<member>) for ..." in the archive of that name it says it read
+# ("Reading <archive>"), and each object it read by name; "?" when no archive of that name
+# was read.
 linked_objects() {
     awk '
         /^Archive member included/ { members = 1; next }
         members && /^[^ \t]/ { if ($0 ~ /^.*\.a\(.*\)$/) { print; next } members = 0 }
         /^LOAD \/.*\.(o|obj)$/ { print $2 }
+        /^ld\.lld[^: ]*: Reading [^()]*$/ {
+            path = $3
+            if (path ~ /\.a$/) { name = path; sub(/.*\//, "", name); archive[name] = path }
+            else if (path ~ /\.(o|obj)$/) print path
+        }
+        /^ld\.lld[^: ]*: Loaded [^ ]*\.a\(.*\) for / {
+            member = $3; name = member; sub(/\(.*/, "", name); sub(/^[^(]*/, "", member)
+            print ((name in archive) ? archive[name] : "?" name) member
+        }
     ' "$1" | sort -u
 }
 
@@ -44,8 +59,11 @@ while IFS=$'\t' read -r name built map; do
     [[ -n $map ]] || continue
     while read -r shipped; do
         [[ -n $shipped ]] || continue
+        objects=$(linked_objects "$map")
+        [[ -n $objects ]] || fail "$(basename "$map") names no object: it is no GNU ld map or lld log of a link"
         while read -r object; do
             [[ -n $object ]] || continue
+            [[ $object != '?'* ]] || { fail "$shipped links ${object#?}, from an archive $(basename "$map") does not say it read"; continue; }
             file=${object%%(*}
             [[ $file == /* ]] || file=$build_dir/$file
             file=$(realpath -m -s "$file")
@@ -62,7 +80,7 @@ while IFS=$'\t' read -r name built map; do
             elif ! tr -d '\r' <"$notices" | grep -F "   $shipped holds, from $package " | grep -qE ": (.* )?${what//[.()+]/.}(,| |\$)"; then
                 fail "$shipped links $what from $package; THIRD-PARTY-NOTICES does not name it"
             fi
-        done < <(linked_objects "$map")
+        done <<<"$objects"
     done < <(cd "$folder" && find . -type f \( -name "$name" -o -name "$name.debug" \) | sed 's|^\./||')
 done <"$registry"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the add-ins a second time, in another folder, and checks that they, their debug
-# files and the archives CPack makes of them are, byte for byte, those of this build. The
+# files (and a DLL's PDB) and the archives CPack makes of them are, byte for byte, those of this build. The
 # second archives are made in another time zone and with another umask, which must not
 # matter either.
 # Usage: CheckReproducible.sh <cmake> <cpack> <second build folder> <this build's archives folder>
@@ -14,6 +14,7 @@ files=()
 while (($# >= 2)) && [[ $1 == --addin ]]; do
     files+=("$2")
     [[ -f $2.debug ]] && files+=("$2.debug")
+    [[ $2 == *.dll && -f ${2%.dll}.pdb ]] && files+=("${2%.dll}.pdb")
     shift 2
 done
 [[ ${1:-} == -- ]] || { echo "usage: see the top of $0"; exit 2; }

@@ -6,13 +6,15 @@
 # llvm-symbolizer and with addr2line, also given as NAME+0xN and with the debug file alone;
 # an address instead of an offset, a debug file of another build, a missing debug file and a
 # wrong command line are refused with their status.
+# For a DLL with a PDB file, llvm-symbolizer also resolves through the PDB alone, and another
+# DLL's PDB in its place is refused.
 # Usage: CheckSymbolize.sh <symbolize.sh> <add-in> <its debug file> <export> <its source>
-#                          <internal function> <its source>
+#                          <internal function> <its source> [<its PDB> <another DLL's PDB>]
 set -u
 export LC_ALL=C
 
 symbolize=$1 shipped=$2 debug=$3
-export_name=$4 export_source=$5 function=$6 function_source=$7
+export_name=$4 export_source=$5 function=$6 function_source=$7 pdb=${8:-} other_pdb=${9:-}
 name=$(basename "$shipped")
 failures=0
 
@@ -29,7 +31,7 @@ file=$work/unpacked/$name
 debug_copy=$work/unpacked/$(basename "$debug")
 
 if [[ $(od -An -tx1 -N2 "$shipped" | tr -d ' ') == 4d5a ]]; then
-    objdump=x86_64-w64-mingw32-objdump nm=x86_64-w64-mingw32-nm
+    objdump=x86_64-w64-mingw32-objdump
     headers=$("$objdump" -p "$shipped")
     image_base=$((16#$(awk '$1 == "ImageBase" { print $2; exit }' <<<"$headers")))
     # The export's RVA: its name's index in the name table, plus the ordinal base, is its
@@ -45,19 +47,18 @@ if [[ $(od -An -tx1 -N2 "$shipped" | tr -d ' ') == 4d5a ]]; then
         END { if (ordinal in rva) print rva[ordinal] }' <<<"$headers")
     export_offset=$((16#$export_offset))
 else
-    objdump=objdump nm=nm
     image_base=0
     export_offset=$(readelf --dyn-syms -W "$shipped" | awk -v n="$export_name" '$8 == n { print $2; exit }')
     export_offset=$((16#$export_offset))
 fi
 ((export_offset > 0)) || { echo "FAIL: $name: no export $export_name"; exit 1; }
 
-# The middle of the internal function: from its start to the next symbol's.
-read -r start end < <("$nm" -n -C "$debug" | awk -v f="$function(" '
-    $2 ~ /^[Tt]$/ && found && $1 != start { print start, $1; exit }
-    $2 ~ /^[Tt]$/ && index(substr($0, length($1) + 4), f) == 1 { found = 1; start = $1 }')
-[[ -n ${start:-} && -n ${end:-} ]] || { echo "FAIL: $name: no function $function in $(basename "$debug")"; exit 1; }
-function_offset=$((16#$start + (16#$end - 16#$start) / 2 - image_base))
+# The middle of the internal function, from its first instruction to its last, as gdb
+# disassembles it through the debug file beside the add-in.
+read -r start end < <(gdb -nx -batch -ex "disassemble $function" "$file" 2>/dev/null |
+    awk '/^ +0x[0-9a-f]+ / { a = $1; if (first == "") first = a } END { if (first != "") print first, a }')
+[[ -n ${start:-} && -n ${end:-} ]] || { echo "FAIL: $name: gdb finds no function $function through $(basename "$debug")"; exit 1; }
+function_offset=$((start + (end - start) / 2 - image_base))
 
 # The last frame is the function the address lies in; the others were inlined into it.
 expect_frame() {  # <case> <function> <source> <symbolize arguments>...
@@ -66,6 +67,7 @@ expect_frame() {  # <case> <function> <source> <symbolize arguments>...
     out=$(bash "$symbolize" "$@" 2>&1)
     status=$?
     last=$(tail -n 1 <<<"$out")
+    last=${last//\\//}  # a PDB names its sources with backslashes
     if ((status != 0)); then
         fail "$what: status $status: $out"
     elif [[ ! $last =~ ^\ +(\(inlined\ by\)\ )?(\(anonymous\ namespace\)::)?${function}(\(.*\))?\ at\ (.*[/\\])?${source}:[0-9]+ ]]; then
@@ -96,6 +98,7 @@ for tool in "${tools[@]}"; do
     expect_frame "$tool, export" "$export_name" "$export_source" --tool "$tool" "$file" "$(hex $((export_offset + 4)))"
     expect_frame "$tool, function" "$function" "$function_source" --tool "$tool" "$file" "$(hex "$function_offset")"
     expect_frame "$tool, named export" "$export_name" "$export_source" --tool "$tool" "$file" "$export_name+0x4"
+    expect_frame "$tool, named function" "$function" "$function_source" --tool "$tool" "$file" "$function+0x4"
 done
 expect_frame "debug file alone" "$function" "$function_source" "$debug_copy" "$(hex "$function_offset")"
 
@@ -120,6 +123,15 @@ cmp -s "$debug" "$debug_copy" && fail "the debug file's copy did not change"
 expect_refusal "changed debug file" 1 "is not the debug file of" "$file" "$(hex "$function_offset")"
 rm "$debug_copy"
 expect_refusal "no debug file" 1 "no debug file $(basename "$debug") beside" "$file" "$(hex "$function_offset")"
+
+if [[ -n $pdb ]]; then
+    pdb_copy=$work/unpacked/$(basename "$pdb")
+    cp "$pdb" "$pdb_copy"
+    expect_frame "PDB alone" "$function" "$function_source" --tool llvm-symbolizer "$file" "$(hex "$function_offset")"
+    expect_frame "PDB alone, export" "$export_name" "$export_source" "$file" "$export_name+0x4"
+    cp "$other_pdb" "$pdb_copy"
+    expect_refusal "another DLL's PDB" 1 "is not the PDB of" "$file" "$(hex "$function_offset")"
+fi
 
 if ((failures > 0)); then exit 1; fi
 echo "ok: $name resolves through $(basename "$debug")"

@@ -1,11 +1,12 @@
 // Reads the stack protector's guard of a loaded Windows add-in in this process and in a child
 // process: each must be seeded at load (not the value the file holds), the two must differ,
-// and each must have a zero lowest byte. The DLL is stripped, so the guard is found through
-// the symbol table of its debug file.
-//   stack_guard_probe <add-in .dll> <its .debug file>
+// and each must have a zero lowest byte. The DLL is stripped, so the guard's address comes
+// from its debug information (CheckStackGuardSeeded.sh).
+//   stack_guard_probe <add-in .dll> <the guard's address in the image, hexadecimal>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
@@ -16,9 +17,6 @@ namespace {
 
 constexpr char kGuardSymbol[] = "__stack_chk_guard";
 constexpr char kChildOption[] = "--child";
-
-// Symbols are read one record at a time, as the file lays them out.
-static_assert(sizeof(IMAGE_SYMBOL) == IMAGE_SIZEOF_SYMBOL, "a symbol record is read whole");
 
 std::vector<unsigned char> FileBytes(const char *path) {
     std::vector<unsigned char> bytes;
@@ -37,42 +35,6 @@ bool ReadAt(const std::vector<unsigned char> &bytes, size_t offset, T *value) {
     if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) return false;
     memcpy(value, bytes.data() + offset, sizeof(T));
     return true;
-}
-
-// The guard's address relative to the image, from the COFF symbol table of the debug file
-// (whose section headers give the image's section addresses); 0 when it is not there.
-DWORD GuardRva(const std::vector<unsigned char> &debug) {
-    LONG peOffset = 0;
-    IMAGE_FILE_HEADER header;
-    if (!ReadAt(debug, offsetof(IMAGE_DOS_HEADER, e_lfanew), &peOffset) ||
-        !ReadAt(debug, static_cast<size_t>(peOffset) + sizeof(DWORD), &header)) {
-        return 0;
-    }
-    const size_t sections =
-        static_cast<size_t>(peOffset) + sizeof(DWORD) + sizeof header + header.SizeOfOptionalHeader;
-    const size_t symbols = header.PointerToSymbolTable;
-    const size_t strings = symbols + size_t{header.NumberOfSymbols} * IMAGE_SIZEOF_SYMBOL;
-    for (DWORD i = 0; i < header.NumberOfSymbols; ++i) {
-        IMAGE_SYMBOL symbol;
-        if (!ReadAt(debug, symbols + size_t{i} * IMAGE_SIZEOF_SYMBOL, &symbol)) return 0;
-        std::string name;
-        if (symbol.N.Name.Short != 0) {
-            name.assign(reinterpret_cast<const char *>(symbol.N.ShortName),
-                        strnlen(reinterpret_cast<const char *>(symbol.N.ShortName), 8));
-        } else if (strings + symbol.N.Name.Long < debug.size()) {
-            const char *text =
-                reinterpret_cast<const char *>(debug.data() + strings + symbol.N.Name.Long);
-            name.assign(text, strnlen(text, debug.size() - strings - symbol.N.Name.Long));
-        }
-        if (name == kGuardSymbol && symbol.SectionNumber > 0) {
-            IMAGE_SECTION_HEADER section;
-            if (!ReadAt(debug, sections + (symbol.SectionNumber - 1) * sizeof section, &section))
-                return 0;
-            return section.VirtualAddress + symbol.Value;
-        }
-        i += symbol.NumberOfAuxSymbols;
-    }
-    return 0;
 }
 
 // The bytes the DLL file holds at that image address: the guard's value as built.
@@ -97,10 +59,12 @@ struct Guard {
 };
 
 // Loads the add-in and reads its guard, as the file holds it and as the load left it.
-bool ReadGuard(const char *dllPath, const char *debugPath, Guard *guard) {
-    const DWORD rva = GuardRva(FileBytes(debugPath));
-    if (rva == 0) {
-        printf("FAIL: no %s in %s\n", kGuardSymbol, debugPath);
+bool ReadGuard(const char *dllPath, const char *guardRva, Guard *guard) {
+    char *end = nullptr;
+    const unsigned long parsed = strtoul(guardRva, &end, 16);
+    const DWORD rva = static_cast<DWORD>(parsed);
+    if (rva == 0 || rva != parsed || end == guardRva || *end != '\0') {
+        printf("FAIL: '%s' is no address of %s\n", guardRva, kGuardSymbol);
         return false;
     }
     HMODULE module = LoadLibraryA(dllPath);
@@ -118,14 +82,14 @@ bool ReadGuard(const char *dllPath, const char *debugPath, Guard *guard) {
 }
 
 // The child's guard, read from what it prints.
-bool ChildGuard(const char *self, const char *dllPath, const char *debugPath, uint64_t *seeded) {
+bool ChildGuard(const char *self, const char *dllPath, const char *guardRva, uint64_t *seeded) {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return false;
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     std::string command =
-        std::string("\"") + self + "\" \"" + dllPath + "\" \"" + debugPath + "\" " + kChildOption;
+        std::string("\"") + self + "\" \"" + dllPath + "\" " + guardRva + " " + kChildOption;
     STARTUPINFOA startup;
     memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
@@ -167,7 +131,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     if (argc != 3) {
-        fprintf(stderr, "usage: %s <add-in .dll> <its .debug file>\n", argv[0]);
+        fprintf(stderr, "usage: %s <add-in .dll> <the guard's address in the image>\n", argv[0]);
         return 2;
     }
     Guard guard;
