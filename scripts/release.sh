@@ -3,8 +3,9 @@
 # whole test suites (the archive checks among them) and writes every archive they make into
 # dist/ with SHA256SUMS. Unsigned, the same commit always gives the same archives, byte for
 # byte; signing is asked for with the options below. A release is made only from a commit
-# (no file differs from it) whose CHANGELOG.md names the project's version as its newest
-# release and holds nothing under [Unreleased]; anything else is a snapshot.
+# (no file differs from it) that the annotated tag v<version> names, whose CHANGELOG.md
+# names the project's version as its newest release and holds nothing under [Unreleased];
+# anything else is a snapshot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,8 +30,9 @@ It first removes dist/ and build/<preset>/release and release-contract (it says 
 hold), and installs what it needs with apt-get (scripts/install-deps.sh --windows).
 
 It refuses to make a release while the tree differs from its commit (a changed or an
-untracked file), while CHANGELOG.md holds entries under [Unreleased], or when the version
-of CMakeLists.txt is not the newest release of CHANGELOG.md:
+untracked file), while CHANGELOG.md holds entries under [Unreleased], when the version
+of CMakeLists.txt is not the newest release of CHANGELOG.md, or when the commit is not the
+one an annotated tag v<version> names (git tag -a v<version> -m "Release <version>"):
   --snapshot             make the archives all the same, named <version>-snapshot.<commit>
                          (with +dirty when the tree differs from the commit)
   --check                say whether a release (or a snapshot) can be made and under which
@@ -77,6 +79,24 @@ fi
 for file in "$sign_cert" "$sign_key" "$sign_pass_file"; do
   [[ -z $file || -r $file ]] || { echo "release.sh: cannot read $file" >&2; exit 2; }
 done
+# Why the commit checked out is not the release of <version>, if it is not: a release is the
+# commit that the annotated tag v<version> names (a lightweight tag names no one who made it).
+release_tag_problem() {
+  local tag=v$1 tagged
+  if ! tagged=$(git rev-parse -q --verify "refs/tags/$tag^{commit}"); then
+    echo "no tag $tag: tag the release's commit with git tag -a $tag -m \"Release $1\""
+    return 1
+  fi
+  if [[ $(git cat-file -t "refs/tags/$tag") != tag ]]; then
+    echo "$tag is a lightweight tag: a release's tag is annotated (git tag -a)"
+    return 1
+  fi
+  if [[ $tagged != "$(git rev-parse HEAD)" ]]; then
+    echo "$tag names the commit ${tagged:0:12}, not this one"
+    return 1
+  fi
+}
+
 # CPack runs in the build folder: the files are given to it by absolute path.
 absolute() { [[ -z $1 ]] || realpath -- "$1"; }
 
@@ -99,6 +119,7 @@ else
   [[ -z $changes ]] || problems+=("the tree differs from its commit $commit:"$'\n'"$changes")
   [[ -z $unreleased ]] || problems+=("CHANGELOG.md holds entries under [Unreleased]: name their release first")
   why=$(bash packaging/ChangelogVersion.sh CHANGELOG.md "$version") || problems+=("$why")
+  why=$(release_tag_problem "$version") || problems+=("$why")
   if ((${#problems[@]})); then
     printf 'release.sh: no release of %s from this tree:\n' "$version" >&2
     printf '  %s\n' "${problems[@]}" >&2

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What scripts/release.sh refuses, shown with --check on fixture checkouts that hold its
 # files and a CMakeLists.txt and CHANGELOG.md of their own (never the project's own
-# state): a clean commit whose changelog names its version as the newest release passes;
-# entries under [Unreleased], a changed or an untracked file, a version the changelog does
-# not name as its newest release, and a folder that is no checkout are refused; --snapshot
-# takes the first three and names the archives <version>-snapshot.<commit>[+dirty].
+# state): a clean commit tagged v<version> (annotated) whose changelog names its version as
+# the newest release passes; entries under [Unreleased], a changed or an untracked file, a
+# version the changelog does not name as its newest release, a missing, lightweight or
+# misplaced tag and a folder that is no checkout are refused; --snapshot takes all but the
+# last and names the archives <version>-snapshot.<commit>[+dirty].
 # Usage: CheckReleaseRefusals.sh <source dir> <work folder>
 set -u
 export LC_ALL=C
@@ -29,7 +30,7 @@ released='# Changelog
 
 - the first release
 '
-fixture() { # <name> <CMake version> <changelog>: a fresh committed checkout
+fixture() { # <name> <CMake version> <changelog>: a fresh committed checkout, tagged v<version>
     local tree=$work/$1
     rm -rf "$tree"
     mkdir -p "$tree/scripts" "$tree/packaging"
@@ -38,6 +39,7 @@ fixture() { # <name> <CMake version> <changelog>: a fresh committed checkout
     printf 'cmake_minimum_required(VERSION 3.25)\nproject(kivo VERSION %s LANGUAGES C CXX)\n' "$2" >"$tree/CMakeLists.txt"
     printf '%s' "$3" >"$tree/CHANGELOG.md"
     git -C "$tree" init -q && git -C "$tree" add . && git -C "$tree" commit -qm fixture
+    git -C "$tree" tag -a "v$2" -m "Release $2"
     echo "$tree"
 }
 expect() { # <what> <tree> <status> <text in the output> <release.sh arguments>...
@@ -74,6 +76,19 @@ expect "an untracked file" "$tree" 1 "?? stray"
 
 tree=$(fixture behind 1.3.0 "$released")
 expect "a version the changelog does not name" "$tree" 1 "the newest release of CHANGELOG.md is 1.2.0"
+
+# The tag: missing, lightweight, or naming an earlier commit.
+tree=$(fixture untagged 1.2.0 "$released")
+git -C "$tree" tag -d v1.2.0 >/dev/null
+commit=$(git -C "$tree" rev-parse HEAD | cut -c1-12)
+expect "no tag" "$tree" 1 'no tag v1.2.0: tag the release'"'"'s commit with git tag -a v1.2.0'
+expect "a snapshot without a tag" "$tree" 0 "1.2.0-snapshot.$commit " --snapshot
+git -C "$tree" tag v1.2.0
+expect "a lightweight tag" "$tree" 1 "v1.2.0 is a lightweight tag"
+tree=$(fixture moved-on 1.2.0 "$released")
+tagged=$(git -C "$tree" rev-parse HEAD | cut -c1-12)
+git -C "$tree" commit -q --allow-empty -m later
+expect "a tag on an earlier commit" "$tree" 1 "v1.2.0 names the commit $tagged, not this one"
 
 tree=$(fixture no-checkout 1.2.0 "$released")
 rm -rf "$tree/.git"
