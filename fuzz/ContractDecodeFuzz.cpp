@@ -4,7 +4,9 @@
 // message has exactly its contract's fields, and written back from its fields, or from its
 // JSON, it is its input again (as far as the JSON can hold it: ill-formed UTF-8 there is
 // U+FFFD, and the field is named in "notUtf8"). The opaque message's accessors agree with
-// the JSON, field by field, and give the C++ interface's exact bytes. Any difference aborts.
+// the JSON, field by field, and give the C++ interface's exact bytes; past the last entry of
+// any field they give nothing. The input, made into a text of only bytes that the JSON
+// escapes or replaces, comes back from the JSON as such a text. Any difference aborts.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -12,7 +14,9 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "JsonForm.h"
 #include "MessageDecoder.h"
 #include "MessageEncoder.h"
 #include "MessageFromJson.h"
@@ -110,6 +114,17 @@ bool CheckField(const kivo_field *field, const contract::DecodedField &expected,
     return utf8;
 }
 
+// Both list accessors at the count of entries and one past it, for a field of any kind.
+void CheckPastTheLast(const kivo_field *field, const std::string &input) {
+    const size_t count = kivo_field_entry_count(field);
+    for (size_t index : {count, count + 1}) {
+        size_t length = 1;
+        if (kivo_field_entry_text(field, index, &length) != nullptr || length != 0 ||
+            kivo_field_entry_id(field, index) != 0)
+            Fail("an entry past the last", input);
+    }
+}
+
 // The opaque message of the input against its JSON, and against the C++ interface's result.
 void CheckOpaque(const contract::DecodeResult &result, const Json &json, const std::string &input) {
     kivo_message *message = kivo_decode(input.data(), input.size());
@@ -140,12 +155,49 @@ void CheckOpaque(const contract::DecodeResult &result, const Json &json, const s
             Fail("a field of the message is not named as in the JSON", input);
         if (!CheckField(field, result.message.fields[i], json["fields"][name], input))
             notUtf8.push_back(name);
+        CheckPastTheLast(field, input);
     }
     if (kivo_message_field(message, kivo_message_field_count(message)) != nullptr)
         Fail("a field past the last", input);
     if (notUtf8 != (json.contains("notUtf8") ? json["notUtf8"] : Json::array()))
         Fail("notUtf8 does not name the texts that are not UTF-8", input);
     kivo_message_free(message);
+}
+
+// The input as the text of a message, each byte made one of the pieces that the JSON does
+// not write as they are: a control byte, the quote and the backslash (escaped), a lone
+// continuation byte (U+FFFD), U+2028 and U+2029 (escaped). Its JSON, through both
+// interfaces, gives the text back as the JSON can, and holds neither line separator raw.
+void CheckEscapedText(const std::string &input) {
+    static const std::vector<std::string> kPieces = [] {
+        std::vector<std::string> pieces;
+        for (char c = 0; c < 0x20; ++c) pieces.emplace_back(1, c);
+        for (const char *piece : {"\"", "\\", "\x80", "\xe2\x80\xa8", "\xe2\x80\xa9"})
+            pieces.emplace_back(piece);
+        return pieces;
+    }();
+    const std::string header = "[[event:4]];";
+    std::string text;
+    for (unsigned char c : input) {
+        const std::string &piece = kPieces[c % kPieces.size()];
+        if (header.size() + text.size() + piece.size() > 65535) break;
+        text += piece;
+    }
+    const std::string message = header + text;
+    char *decoded = kivo_decode_json(message.data(), message.size(), nullptr);
+    if (!decoded) Fail("a text of escaped bytes is refused", input);
+    const std::string line = decoded;
+    kivo_free(decoded);
+    const contract::DecodeResult result = contract::DecodeMessage(message);
+    if (!result.ok || contract::JsonLine(result.message) != line)
+        Fail("a text of escaped bytes has another JSON in the C++ interface", input);
+    if (line.find("\xe2\x80\xa8") != std::string::npos ||
+        line.find("\xe2\x80\xa9") != std::string::npos)
+        Fail("a line separator written raw in the JSON", input);
+    const Json json = Json::parse(line, nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !json.contains("fields") ||
+        !json["fields"].contains("path") || json["fields"]["path"] != AsJsonGivesIt(text))
+        Fail("a text of escaped bytes does not come back from its JSON", input);
 }
 
 }  // namespace
@@ -168,5 +220,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     else if (!json.contains("error") || !json.contains("problem") || !json["problem"].is_string())
         Fail("a refusal without its error and problem", input);
     CheckOpaque(result, json, input);
+    CheckEscapedText(input);
     return 0;
 }

@@ -119,6 +119,25 @@ TEST_F(DispatchTest, MailTooLongForOneMessageIsNotSentAndStopsReading) {
     EXPECT_EQ(StandinCallCount(STANDIN_CALL_NSFItemGetTextListEntry), 3276u);
 }
 
+// A mail stopped in its recipients reads not one entry of its copy list, whether the stop
+// came at the last recipient (the loop ends by its count as well) or before it.
+TEST_F(DispatchTest, MailStoppedInItsRecipientsReadsNoCopyRecipient) {
+    const std::string recipient = "CN=Recipient/O=Org";  // as above: stopped at the 3276th
+    for (int recipients : {3276, 5000}) {
+        SCOPED_TRACE(recipients);
+        const NOTEHANDLE note = StandinAddNote(db_, static_cast<NOTEID>(recipients));
+        StandinSetTextItem(note, "From", "CN=Clerk/O=Org");
+        for (int i = 0; i < recipients; ++i)
+            StandinAddTextListEntry(note, "SendTo", recipient.c_str());
+        StandinAddTextListEntry(note, "CopyTo", "CN=Audit/O=Org");
+        StandinAddTextListEntry(note, "CopyTo", "CN=Boss/O=Org");
+        const DWORD before = StandinCallCount(STANDIN_CALL_NSFItemGetTextListEntry);
+        EXPECT_EQ(FireEvent(nullptr, 83, 0, note, 0u, 0u), 725);
+        EXPECT_TRUE(TakeMessages().empty());
+        EXPECT_EQ(StandinCallCount(STANDIN_CALL_NSFItemGetTextListEntry) - before, 3276u);
+    }
+}
+
 struct DeliveryFault {
     const char *name;
     void (*arrange)();
