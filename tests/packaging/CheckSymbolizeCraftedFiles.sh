@@ -62,14 +62,13 @@ marker=$work/evaluated
 crafted=$work/crafted$suffix
 "$objcopy" --rename-section "kprobe=x 0 0+BASH_VERSINFO[\$(touch\${IFS}$marker)0]" "$probe" "$crafted" ||
     { echo "FAIL: $objcopy cannot rename the probe's section"; exit 1; }
-expect_frame "crafted section name, offset" kivoProbeShown "$crafted" "$shown_offset"
 expect_frame "crafted section name, named" kivoProbeShown "$crafted" kivoProbeShown+0x2
+expect_frame "crafted section name, offset" kivoProbeShown "$crafted" "$shown_offset"
 [[ -e $marker ]] && fail "reading the crafted section name ran the command in it"
 
-# The source name: the escape and the bell arrive as text.
-expect_frame "controls in a source name" kivoProbeShown "$crafted" "$shown_offset"
+# The source name of that frame: the escape and the bell arrive as text.
 grep -qF 'probe\x1b]0;title\x07.cpp:100' <<<"$out" || fail "the source name is not shown escaped: $out"
-LC_ALL=C grep -q '[[:cntrl:]]' <<<"$out" && fail "a control byte is printed: $(od -c <<<"$out" | head -n 5)"
+grep -q '[[:cntrl:]]' <<<"$out" && fail "a control byte is printed: $(od -c <<<"$out" | head -n 5)"
 
 # Names that begin with "-": the library stripped, its debug file beside it under the name
 # its .gnu_debuglink gives.
