@@ -61,7 +61,7 @@ while read -r start frame checks; do
     if ((checks)); then
         protected=$((protected + 1))
     else
-        echo "FAIL: $name: the function at 0x${start#outside:} has a frame of $frame bytes and no stack protector (scripts/symbolize.sh names it)"
+        echo "FAIL: $name: the function at 0x${start#outside:} has a frame of $frame bytes and no stack protector (scripts/symbolize.py names it)"
         failures=$((failures + 1))
     fi
 done <<<"$report"

@@ -4,7 +4,7 @@
 # status 2 and nothing on standard output; neither does anything else. Each script runs as
 # a copy in an empty tree of its own, so that one that ignored an option would act on that
 # tree instead of the sources (and would be stopped after a while).
-# Usage: CheckScriptsHelp.sh FOLDER_OR_SCRIPT...   (a folder: its *.sh files)
+# Usage: CheckScriptsHelp.sh FOLDER_OR_SCRIPT...   (a folder: its *.sh and *.py files)
 set -u
 export LC_ALL=C
 failures=0
@@ -16,9 +16,12 @@ fail() {
     failures=$((failures + 1))
 }
 
-# run <copy> <argument>: sets out, err and status.
+# run <copy> <argument>: sets out, err and status. A script runs as its usage says: python3
+# for *.py, bash for the others.
 run() {
-    out=$(timeout 30 bash "$1" "$2" 2>"$work/err")
+    local interpreter=bash
+    [[ $1 == *.py ]] && interpreter=python3
+    out=$(timeout 30 "$interpreter" "$1" "$2" 2>"$work/err")
     status=$?
     err=$(cat "$work/err")
 }
@@ -26,7 +29,7 @@ run() {
 shopt -s nullglob
 scripts=()
 for path in "$@"; do
-    if [[ -d $path ]]; then scripts+=("$path"/*.sh); else scripts+=("$path"); fi
+    if [[ -d $path ]]; then scripts+=("$path"/*.sh "$path"/*.py); else scripts+=("$path"); fi
 done
 checked=0
 for script in "${scripts[@]}"; do

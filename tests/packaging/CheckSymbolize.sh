@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks scripts/symbolize.sh on a shipped add-in and its debug file, unpacked side by side
+# Checks scripts/symbolize.py on a shipped add-in and its debug file, unpacked side by side
 # as an administrator would: an offset inside an export (taken from the file's own export
 # table, so the image base is the script's to add) and one inside a function that is no
 # export (from the debug file's symbols) resolve to their functions and source files, with
@@ -8,7 +8,7 @@
 # wrong command line are refused with their status.
 # For a DLL with a PDB file, llvm-symbolizer also resolves through the PDB alone, and another
 # DLL's PDB in its place is refused.
-# Usage: CheckSymbolize.sh <symbolize.sh> <add-in> <its debug file> <export> <its source>
+# Usage: CheckSymbolize.sh <symbolize.py> <add-in> <its debug file> <export> <its source>
 #                          <internal function> <its source> [<its PDB> <another DLL's PDB>]
 set -u
 export LC_ALL=C
@@ -64,7 +64,7 @@ function_offset=$((start + (end - start) / 2 - image_base))
 expect_frame() {  # <case> <function> <source> <symbolize arguments>...
     local what=$1 function=$2 source=${3#./} out status last
     shift 3
-    out=$(bash "$symbolize" "$@" 2>&1)
+    out=$(python3 "$symbolize" "$@" 2>&1)
     status=$?
     last=$(tail -n 1 <<<"$out")
     last=${last//\\//}  # a PDB names its sources with backslashes
@@ -79,7 +79,7 @@ expect_frame() {  # <case> <function> <source> <symbolize arguments>...
 expect_refusal() {  # <case> <status> <text> <symbolize arguments>...
     local what=$1 expected=$2 text=$3 out status
     shift 3
-    out=$(bash "$symbolize" "$@" 2>&1)
+    out=$(python3 "$symbolize" "$@" 2>&1)
     status=$?
     if ((status != expected)); then
         fail "$what: status $status instead of $expected: $out"
@@ -90,7 +90,7 @@ expect_refusal() {  # <case> <status> <text> <symbolize arguments>...
 
 hex() { printf '0x%x' "$1"; }
 # llvm-symbolizer 14 misnames functions of the Linux add-ins, which are optimised at the link
-# as one (symbolize.sh says why): on Linux only binutils is the script's to use.
+# as one (symbolize.py says why): on Linux only binutils is the script's to use.
 tools=(addr2line)
 ((image_base != 0)) && tools=(llvm-symbolizer addr2line)
 for tool in "${tools[@]}"; do
