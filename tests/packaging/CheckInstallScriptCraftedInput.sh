@@ -258,6 +258,9 @@ for line in '  EXTMGR_ADDINS=one\x1b]0;title\x07,two\x1b[2J\\x1b,\x7fdel,kivoEmB
     grep -qxF -- "$line" "$out" || fail "the settings are not shown as '$line': $(cat -v "$out")"
 done
 no_controls "a settings file holding escape sequences"
+ln -s "$settings" "$work/notes-link.ini"
+run "$first" --program-dir "$program" --settings "$work/notes-link.ini" --dry-run
+expect 1 "a settings file named by a link"
 
 if ((failures > 0)); then exit 1; fi
 echo "ok: install.sh follows no link, copies nothing, holds the folder, checks rollback points, takes names as they are and escapes what it prints"
