@@ -53,6 +53,7 @@ $(cat "$1")"; }
 version_in() { grep -a -o -m1 -E "kivoDbHook [0-9.]+" "$1" | head -n 1; }
 
 # Refused with nothing changed, whatever the mistake.
+args=()
 before=$(state)
 while IFS='|' read -r status what arguments; do
     eval "args=($arguments)"
@@ -134,6 +135,8 @@ cmp -s "$first/libkivoDbHook.so" "$program/libkivoDbHook.so.previous" ||
     fail "the server does not run the upgraded add-ins"
 
 expect_exit 0 "the rollback" "$first" --rollback --program-dir "$program"
+grep -q "^libkivoDbHook.so: from kivoDbHook $second_version .* back to kivoDbHook $version " "$out" ||
+    fail "the rollback does not say from which version back to which: $(cat "$out")"
 for file in libkivoEmBridge.so libkivoDbHook.so; do
     cmp -s "$first/$file" "$program/$file" || fail "the rollback did not put the first $file back"
     [[ ! -e $program/$file.previous ]] || fail "the rollback left $file.previous"
@@ -143,13 +146,17 @@ rolled_back=$(state)
 expect_exit 1 "a second rollback" "$first" --rollback --program-dir "$program"
 [[ $(state) == "$rolled_back" ]] || fail "a refused rollback changed $program"
 
+# The settings as the administrator wrote them after the install.
+printf 'ServerName=Test\r\nEXTMGR_ADDINS=otherAddin,kivoEmBridge\r\nNSF_HOOKS=kivoDbHook\r\n' >"$settings"
 expect_exit 0 "the removal" "$first" --remove --program-dir "$program" --settings "$settings"
 has_line "$out" "  EXTMGR_ADDINS=otherAddin"
-has_line "$out" "  delete the line NSF_HOOKS=..."
+has_line "$out" "  delete the line NSF_HOOKS=kivoDbHook"
 [[ $(ls -A "$program") == libnotes.so ]] || fail "the removal left [ $(ls -A "$program" | tr '\n' ' ')]"
 [[ $(ask) == "$held_before" ]] || fail "the holding process stopped working after the removal"
 expect_exit 0 "removing again" "$first" --remove --program-dir "$program" &&
     grep -q 'nothing to remove' "$out" || fail "a second removal does not say there is nothing"
+# Without the settings file, it says to take our names out of the lists, not to delete them.
+has_line "$out" "  take kivoEmBridge out of the EXTMGR_ADDINS list (delete the line if it names nothing else)"
 eval "exec ${HELD[1]}>&-"
 wait "$HELD_PID" 2>/dev/null
 
