@@ -220,7 +220,8 @@ class Model:
             statuses = {"path": 0, "user": 0}
             for i in range(2, len(t) - 1, 2):
                 statuses[t[i]] = number(t[i + 1])
-            self.databases[t[1]].failures = u16(statuses["path"]) + u16(statuses["user"])
+            self.databases[t[1]].failures = (u16(statuses["path"]) + u16(statuses["user"])
+                                             if any(statuses.values()) else None)
 
 
 class Declared:
