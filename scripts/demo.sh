@@ -36,12 +36,17 @@ if ! build >"$log" 2>&1; then
   exit 1
 fi
 
-cat <<'EOF'
+# The legend's count is what the add-in registers, as the server reports it on a load.
+registrations=$(printf 'load extmgr kivoEmBridge\n' | build/linux/bin/server /dev/stdin |
+  sed -n 's/^  live registrations: //p')
+registrations_entry=$(printf '%-25s' "live registrations: $registrations")
+
+cat <<EOF
 
 How to read what follows: each scenario line is echoed as "> LINE" (# starts a
 comment), and what it caused is indented under it.
   console: TEXT            a line an add-in wrote on the server console
-  MQ$KIVO: TEXT (N bytes)  a message on the Kivo task's queue as the task reads
+  MQ\$KIVO: TEXT (N bytes)  a message on the Kivo task's queue as the task reads
                            it (bytes outside 0x20-0x7e as \xNN), and its length
   misuse: TEXT             a host call the stand-in host refused: a value the
                            real host does not take
@@ -49,7 +54,7 @@ comment), and what it caused is indented under it.
     MainEntryPoint 0         loaded and set up
     EMHandlerProc 725        carry on with the operation, whatever happened
     kivoNoteOpen 0, ...      a database hook: the operation goes on
-  live registrations: 51   the add-in's Extension Manager hooks, with their
+  ${registrations_entry}the add-in's Extension Manager hooks, with their
                            event ids; "flags 2": each runs after its operation;
                            "recursion id 0x0107": the host's id that keeps a
                            handler from being called again from inside itself
