@@ -9,19 +9,14 @@
 # second build of the contract, in another folder, gives the same archives (the debug
 # archive too) byte for byte.
 # Usage: CheckContractPackage.sh <cmake> <cpack> <build tree> <work folder> <C compiler>
-#            <archive name> <project version> <contract version> <add-in file>...
-#            -- <configure arguments of a second build>...
+#            <archive name> <project version> <contract version>
+#            <second build tree (tests/packaging/SecondBuild.sh)> <add-in file>...
 set -u
 export LC_ALL=C
 
-cmake=$1 cpack=$2 tree=$3 work=$4 cc=$5 archive=$6 version=$7 contract_version=$8
-shift 8
-addins=()
-while (($#)) && [[ $1 != -- ]]; do
-    addins+=("$1")
-    shift
-done
-shift
+cmake=$1 cpack=$2 tree=$3 work=$4 cc=$5 archive=$6 version=$7 contract_version=$8 second=$9
+shift 9
+addins=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 failures=0
 
@@ -102,19 +97,16 @@ top=${archive%.tar.gz}
 [[ $(listing "$work/unpacked/$top" | grep -vxE 'THIRD-PARTY-NOTICES|sbom\.cdx\.json|SHA256SUMS') == "$(listing "$prefix")" ]] ||
     fail "$archive holds [ $(listing "$work/unpacked/$top" | tr '\n' ' ')]"
 
-# The same from a second build of the contract alone, in another folder, packed in another
-# time zone with another umask.
-second=$work/second-build
-if "$cmake" "$@" -B "$second" >>"$log" 2>&1 &&
-    "$cmake" --build "$second" --target kivo-decode kivo_contract_c >>"$log" 2>&1 &&
-    (umask 027 && TZ=Pacific/Kiritimati "$cpack" --config "$second/CPackContractConfig.cmake" -B "$second/package") >>"$log" 2>&1; then
+# The same from the second build of the project, in another folder, packed in another time
+# zone with another umask.
+if (umask 027 && TZ=Pacific/Kiritimati "$cpack" --config "$second/CPackContractConfig.cmake" -B "$work/second-package") >>"$log" 2>&1; then
     for made in "$work"/package/*.tar.gz; do
         name=$(basename "$made")
-        cmp "$made" "$second/package/$name" || fail "$name differs when built in $second"
+        cmp "$made" "$work/second-package/$name" || fail "$name differs when built in $second"
     done
 else
     cat "$log"
-    fail "the second build failed"
+    fail "cpack failed in the second build $second"
 fi
 
 if ((failures > 0)); then exit 1; fi
