@@ -48,9 +48,14 @@ def faults(file, linked, named):
         elif not took:
             found.append(f"THIRD-PARTY-NOTICES says {file} holds {' '.join(sorted(says))} "
                          f"from {package}; its link took nothing from it")
-        elif took != says:
-            found.append(f"THIRD-PARTY-NOTICES names {' '.join(sorted(says))} of {package} "
-                         f"for {file}; its link took {' '.join(sorted(took))}")
+        else:
+            if took - says:
+                found.append(f"{file} links {' '.join(sorted(took - says))} from {package}; "
+                             "its line of THIRD-PARTY-NOTICES does not name them")
+            if says - took:
+                found.append(f"THIRD-PARTY-NOTICES says {file} holds "
+                             f"{' '.join(sorted(says - took))} from {package}; its link "
+                             "did not take them")
     return found
 
 
