@@ -5,9 +5,9 @@
 # with --static), and through a C-only CMake project (Kivo::contract_c), a C++ program
 # through find_package(KivoContract 1.0) (Kivo::contract), and each decodes a message of
 # each header and a refused one; the package's version is the project's and the contract's
-# is given beside it; the archive CPack makes holds what the component installs; and a
-# second build of the contract, in another folder, gives the same archives (the debug
-# archive too) byte for byte.
+# is given beside it; the archive CPack makes holds what the component installs; and the
+# second build of the project, in another folder, gives the same archives (the debug archive
+# too) byte for byte.
 # Usage: CheckContractPackage.sh <cmake> <cpack> <build tree> <work folder> <C compiler>
 #            <archive name> <project version> <contract version>
 #            <second build tree (tests/packaging/SecondBuild.sh)> <add-in file>...
