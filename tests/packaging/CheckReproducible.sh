@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Checks that the add-ins of the second build of the project (SecondBuild.sh, in another
-# folder), their debug files (and a DLL's PDB) and the archives CPack makes of them are,
-# byte for byte, those of this build. The second archives are made in another time zone and
-# with another umask, which must not matter either.
-# Usage: CheckReproducible.sh <cpack> <second build folder> <folder for its archives>
-#            <this build's archives folder> [--addin <this build's add-in>]...
+# Checks that the second build of the project (SecondBuild.sh, in another folder) gives
+# the archives of one CPack configuration (CPackConfig.cmake: the add-ins',
+# CPackContractConfig.cmake: the contract's) and the add-ins named, with their debug files
+# (and a DLL's PDB), byte for byte as this build does. The second archives are made in
+# another time zone and with another umask, which must not matter either.
+# Usage: CheckReproducible.sh <cpack> <second build folder> <CPack configuration file name>
+#            <folder for its archives> <this build's archives folder>
+#            [--addin <this build's add-in>]...
 set -u
 export LC_ALL=C
 
-cpack=$1 tree=$2 second_archives=$3 archives=$4
-shift 4
+cpack=$1 tree=$2 config=$3 second_archives=$4 archives=$5
+shift 5
 files=()
 while (($# >= 2)) && [[ $1 == --addin ]]; do
     files+=("$2")
@@ -39,7 +41,7 @@ for file in "${files[@]}"; do
     [[ $here == "$there" ]] || fail "$name: $here here, $there from $tree"
 done
 
-if ! (umask 027 && TZ=Pacific/Kiritimati "$cpack" --config "$tree/CPackConfig.cmake" -B "$second_archives") >>"$log" 2>&1; then
+if ! (umask 027 && TZ=Pacific/Kiritimati "$cpack" --config "$tree/$config" -B "$second_archives") >>"$log" 2>&1; then
     cat "$log"
     echo "FAIL: cpack failed in $tree"
     exit 1
@@ -51,4 +53,4 @@ for archive in $made_here; do
 done
 
 if ((failures > 0)); then exit 1; fi
-echo "ok: ${files[*]##*/} and $(tr '\n' ' ' <<<"$made_here")are the same from $tree"
+echo "ok: $(printf '%s ' "${files[@]##*/}")$(tr '\n' ' ' <<<"$made_here")are the same from $tree"
