@@ -5,20 +5,27 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-case "${1:-}" in
-  -h|--help)
-    echo "usage: bash scripts/demo.sh"
-    echo "  installs what the build needs (scripts/install-deps.sh), builds the add-ins, the"
-    echo "  stand-in server and kivo-decode in the linux preset (its output goes to"
-    echo "  build/demo-build.log and is shown only if the build fails), explains the words"
-    echo "  of the server's output and runs build/linux/bin/server on every scenario in"
-    echo "  examples/, printing the console lines and messages the Kivo task would read"
-    echo "  from MQ\$KIVO under the scenario line that caused them"
-    exit 0 ;;
-  "") ;;
-  *) echo "demo.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
-esac
-if (($# > 1)); then echo "demo.sh: unknown option $2 (see --help)" >&2; exit 2; fi
+usage() {
+  echo "usage: bash scripts/demo.sh [-j N]"
+  echo "  installs what the build needs (scripts/install-deps.sh; it needs no npm registry),"
+  echo "  builds the add-ins, the stand-in server and kivo-decode in the linux preset (its"
+  echo "  output goes to build/demo-build.log and is shown only if the build fails), explains"
+  echo "  the words of the server's output and runs build/linux/bin/server on every scenario"
+  echo "  in examples/, printing the console lines and messages the Kivo task would read"
+  echo "  from MQ\$KIVO under the scenario line that caused them"
+  echo "  -j N   build with N jobs (default: every core, $(nproc) here)"
+}
+
+jobs=$(nproc)
+while (($#)); do
+  case "$1" in
+    -h|--help) usage; exit 0 ;;
+    -j) jobs=${2:-}; shift; (($# == 0)) || shift ;;
+    -j*) jobs=${1#-j}; shift ;;
+    *) echo "demo.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+  esac
+  [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "demo.sh: -j takes a number of jobs (see --help)" >&2; exit 2; }
+done
 
 bash scripts/install-deps.sh
 
@@ -28,7 +35,7 @@ log=build/demo-build.log
 mkdir -p build
 echo "building the add-ins, the stand-in server and kivo-decode (output in $log)"
 build() {
-  cmake --preset linux && cmake --build --preset linux -j "$(nproc)" --target "${targets[@]}"
+  cmake --preset linux && cmake --build --preset linux -j "$jobs" --target "${targets[@]}"
 }
 if ! build >"$log" 2>&1; then
   cat "$log"

@@ -27,7 +27,7 @@ Builds the linux and windows presets, runs their tests and writes into dist/:
   SHA256SUMS                                       the checksums of every archive in dist/
 Each archive also holds THIRD-PARTY-NOTICES, sbom.cdx.json (CycloneDX) and SHA256SUMS.
 It first removes dist/ and build/<preset>/release and release-contract (it says what they
-hold), and installs what it needs with apt-get (scripts/install-deps.sh --windows).
+hold), and installs what it needs (scripts/install-deps.sh --windows --schemas).
 
 It refuses to make a release while the tree differs from its commit (a changed or an
 untracked file), while CHANGELOG.md holds entries under [Unreleased], when the version
@@ -133,7 +133,7 @@ if ((check_only)); then
   exit 0
 fi
 
-bash scripts/install-deps.sh --windows
+bash scripts/install-deps.sh --windows --schemas
 if [[ -n $gpg_key ]]; then
   gpg --batch --list-secret-keys -- "$gpg_key" >/dev/null ||
     { echo "release.sh: no secret GPG key $gpg_key" >&2; exit 2; }
