@@ -21,14 +21,9 @@ constexpr bool SameText(const char *a, const char *b) {
 static_assert(SameText(KIVO_CONTRACT_VERSION, contract::kContractVersion),
               "kivo_decode.h names the contract version of MessageContract.h");
 
-// The text as a zero-terminated copy the caller frees; null when there is no memory.
-char *Copy(const char *text, size_t length) {
-    char *copy = static_cast<char *>(malloc(length + 1));
-    if (!copy) return nullptr;
-    memcpy(copy, text, length);
-    copy[length] = '\0';
-    return copy;
-}
+// Room enough for the JSON of most messages beside twice their length (a decoded message is
+// at most 65535 bytes long): their names and quotes, and texts with a few escapes.
+constexpr size_t kTypicalJson = 256;
 
 }  // namespace
 
@@ -42,11 +37,12 @@ extern "C" char *kivo_decode_json(const char *message, size_t length, char **err
         } else {
             contract::ReadMessage(message ? std::string_view(message, length) : "", reading);
         }
-        // Each thread writes its JSON into a buffer of its own that it keeps: a message
-        // then costs no allocation but the copy it returns.
-        thread_local std::string buffer;
-        const size_t end = contract::WriteReadingJson(reading, "", buffer, 0);
-        char *json = Copy(buffer.data(), end);
+        // The JSON is written straight into the block the caller frees. The library keeps
+        // no state per thread: a thread's end must run nothing of it, since a program may
+        // have unloaded it by then (FreeLibrary).
+        contract::JsonWriter out(kTypicalJson + (reading.ok ? 2 * length : 0));
+        contract::WriteReadingJson(reading, "", out);
+        char *json = out.release();
         if (reading.ok || !json) return json;
         if (error)
             *error = json;

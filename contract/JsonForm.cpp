@@ -1,6 +1,8 @@
 // A decoded or refused message of the C++ interface as one line of JSON (JsonWriter.h).
 #include "JsonForm.h"
 
+#include <string.h>
+
 #include "FieldParsing.h"
 #include "JsonWriter.h"
 
@@ -59,9 +61,9 @@ private:
 
 }  // namespace
 
-size_t WriteJson(const DecodeResult &result, std::string_view leading, std::string &buffer,
-                 size_t at) {
-    JsonWriter out(buffer, at);
+namespace {
+
+void WriteDecodedJson(const DecodeResult &result, std::string_view leading, JsonWriter &out) {
     out.literal("{");
     out.literal(leading);
     if (result.ok)
@@ -69,12 +71,20 @@ size_t WriteJson(const DecodeResult &result, std::string_view leading, std::stri
     else
         WriteRefusalMembers(DecodeErrorName(result.error), result.problem, out);
     out.literal("}");
-    return out.end();
 }
 
-size_t WriteReadingJson(const MessageReading &reading, std::string_view leading,
-                        std::string &buffer, size_t at) {
-    JsonWriter out(buffer, at);
+}  // namespace
+
+size_t WriteJson(const DecodeResult &result, std::string_view leading, std::string &buffer,
+                 size_t at) {
+    JsonWriter out;
+    WriteDecodedJson(result, leading, out);
+    if (buffer.size() < at + out.end()) buffer.resize(at + out.end());
+    memcpy(&buffer[at], out.text().data(), out.end());
+    return at + out.end();
+}
+
+void WriteReadingJson(const MessageReading &reading, std::string_view leading, JsonWriter &out) {
     out.literal("{");
     out.literal(leading);
     if (reading.ok)
@@ -82,17 +92,18 @@ size_t WriteReadingJson(const MessageReading &reading, std::string_view leading,
     else
         WriteRefusalMembers(DecodeErrorName(reading.error), reading.problem, out);
     out.literal("}");
-    return out.end();
 }
 
 void AppendJson(const DecodeResult &result, std::string_view leading, std::string &out) {
-    out.resize(WriteJson(result, leading, out, out.size()));
+    JsonWriter writer;
+    WriteDecodedJson(result, leading, writer);
+    out += writer.text();
 }
 
 void AppendJsonString(std::string_view text, std::string &out) {
-    JsonWriter writer(out, out.size());
+    JsonWriter writer;
     writer.string(text);
-    out.resize(writer.end());
+    out += writer.text();
 }
 
 std::string JsonLine(const DecodedMessage &message) {

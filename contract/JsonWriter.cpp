@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <new>
+
 #include "Utf8.h"
 
 namespace contract {
@@ -80,6 +82,17 @@ char *Escape(unsigned char c, char *p) {
 }
 
 }  // namespace
+
+void JsonWriter::grow(size_t capacity) {
+    // At least twice the block, so that a JSON of n bytes takes O(log n) steps to grow to.
+    constexpr size_t kFirstCapacity = 256;
+    size_t enough = capacity_ ? capacity_ * 2 : kFirstCapacity;
+    if (enough < capacity) enough = capacity;
+    char *block = static_cast<char *>(realloc(block_, enough));
+    if (!block) throw std::bad_alloc();
+    block_ = block;
+    capacity_ = enough;
+}
 
 bool JsonWriter::string(std::string_view text) {
     char *const start = room(text.size() * kLongestEscape + 2);

@@ -7,6 +7,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <charconv>
@@ -21,11 +22,30 @@ namespace contract {
 
 class JsonWriter {
 public:
-    // Writes at position `at` of `buffer`, which it enlarges where it must but never shrinks.
-    JsonWriter(std::string &buffer, size_t at) : buffer_(buffer), at_(at) {}
+    JsonWriter() = default;
+    // Room for `capacity` bytes from the start, so that a caller that knows about how long
+    // the JSON grows saves the steps of growing to it.
+    explicit JsonWriter(size_t capacity) { grow(capacity); }
+    ~JsonWriter() { free(block_); }
+    JsonWriter(const JsonWriter &) = delete;
+    JsonWriter &operator=(const JsonWriter &) = delete;
 
-    // The position after what was written.
+    // The length of what was written, and what was written.
     size_t end() const { return at_; }
+    std::string_view text() const { return {block_, at_}; }
+
+    // Starts again at the beginning, keeping the block for the next JSON.
+    void clear() { at_ = 0; }
+
+    // Hands over what was written, zero-terminated, in a block of malloc() that the caller
+    // frees with free(); the writer is then empty.
+    char *release() {
+        *room(1) = '\0';
+        char *block = block_;
+        block_ = nullptr;
+        capacity_ = at_ = 0;
+        return block;
+    }
 
     // Inline, so that a literal's copy is a few moves of its known size.
     void literal(std::string_view text) {
@@ -36,7 +56,7 @@ public:
     void number(int64_t value) {
         constexpr size_t kLongestNumber = 20;  // "-9223372036854775808"
         char *p = room(kLongestNumber);
-        at_ = static_cast<size_t>(std::to_chars(p, p + kLongestNumber, value).ptr - buffer_.data());
+        at_ = static_cast<size_t>(std::to_chars(p, p + kLongestNumber, value).ptr - block_);
     }
 
     // A JSON string of the text: well-formed UTF-8 kept, each maximal subpart of an
@@ -44,14 +64,19 @@ public:
     bool string(std::string_view text);
 
 private:
-    // Room for `size` more bytes at the end.
+    // Room for `size` more bytes after what was written. The block is malloc'ed and grown
+    // with realloc, never filled first: the JSON of a message costs its bytes alone.
+    // Throws std::bad_alloc when memory runs out, as a std::string would.
     char *room(size_t size) {
-        if (at_ + size > buffer_.size()) buffer_.resize(at_ + size);
-        return &buffer_[at_];
+        if (size > capacity_ - at_) grow(at_ + size);
+        return block_ + at_;
     }
 
-    std::string &buffer_;
-    size_t at_;
+    void grow(size_t capacity);
+
+    char *block_ = nullptr;
+    size_t capacity_ = 0;
+    size_t at_ = 0;
 };
 
 // The members of a decoded message's object, "event":ID,"operation":...,"fields":{...}, and
@@ -133,9 +158,8 @@ void WriteMessageMembers(const MessageContract &contract, const Fields &fields, 
 void WriteRefusalMembers(const char *error, std::string_view problem, JsonWriter &out);
 
 // Writes the object of a message's reading (JsonForm.h's form, straight from the message's
-// bytes) at position `at` of `buffer`, as WriteJson does; the position after it.
-size_t WriteReadingJson(const MessageReading &reading, std::string_view leading,
-                        std::string &buffer, size_t at);
+// bytes), `leading` first inside the braces as for AppendJson.
+void WriteReadingJson(const MessageReading &reading, std::string_view leading, JsonWriter &out);
 
 }  // namespace contract
 
