@@ -81,6 +81,28 @@ char *Escape(unsigned char c, char *p) {
     }
 }
 
+// The characters written as \uNNNN though JSON lets them stand as they are: the C1
+// controls U+0080 to U+009F (U+009B starts a terminal's command as ESC [ does) and the
+// bidirectional controls, which reorder what follows on a screen, so that the JSON shown
+// raw on a terminal acts on nothing; and U+2028 and U+2029, which end a line in
+// JavaScript, so that a reader that takes the JSON for JavaScript does not break there.
+// Each is a sequence of two bytes led by 0xc2 or 0xd8, or of three led by 0xe2.
+bool EscapedInJson(uint32_t code) {
+    return (code >= 0x80 && code <= 0x9f) || code == 0x61c || code == 0x200e || code == 0x200f ||
+           code == 0x2028 || code == 0x2029 || (code >= 0x202a && code <= 0x202e) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+// \uNNNN of a code point of the Basic Multilingual Plane, written at `p`; the position
+// after it. Its six bytes fit the room of a sequence of two or more (kLongestEscape each).
+char *EscapeCodePoint(uint32_t code, char *p) {
+    static const char kHex[] = "0123456789abcdef";
+    *p++ = '\\';
+    *p++ = 'u';
+    for (int shift = 12; shift >= 0; shift -= 4) *p++ = kHex[(code >> shift) & 15];
+    return p;
+}
+
 }  // namespace
 
 void JsonWriter::grow(size_t capacity) {
@@ -114,12 +136,12 @@ bool JsonWriter::string(std::string_view text) {
             continue;
         }
         const Utf8Step step = NextUtf8(text.substr(i));
-        if (step.valid && step.length == 3 && c == 0xe2 && bytes[i + 1] == '\x80' &&
-            (bytes[i + 2] == '\xa8' || bytes[i + 2] == '\xa9')) {
-            // U+2028 and U+2029 end a line in JavaScript: a reader that takes the JSON for
-            // JavaScript would otherwise break there.
-            memcpy(p, bytes[i + 2] == '\xa8' ? "\\u2028" : "\\u2029", 6);
-            p += 6;
+        // Only sequences led by 0xc2, 0xd8 or 0xe2 can be escaped (EscapedInJson).
+        const uint32_t code = step.valid && (c == 0xc2 || c == 0xd8 || c == 0xe2)
+                                  ? CodePointOf(text.substr(i, step.length))
+                                  : 0;
+        if (code && EscapedInJson(code)) {
+            p = EscapeCodePoint(code, p);
         } else if (step.valid) {
             memcpy(p, bytes + i, step.length);
             p += step.length;

@@ -58,13 +58,13 @@ static void Check(int right, const char *what) {
 static int LookUp(HMODULE library) {
     int missing = 0;
 /* A C function pointer from GetProcAddress's FARPROC: the cast Windows programs make. */
-#define KIVO_LOOK_UP(name)                                                                  \
-    do {                                                                                    \
+#define KIVO_LOOK_UP(name)                                                                 \
+    do {                                                                                   \
         gKivo.name##_ = (__typeof__(&name))(void (*)(void))GetProcAddress(library, #name); \
-        if (!gKivo.name##_) {                                                               \
-            printf("FAIL: the DLL has no %s\n", #name);                                     \
-            missing = 1;                                                                    \
-        }                                                                                   \
+        if (!gKivo.name##_) {                                                              \
+            printf("FAIL: the DLL has no %s\n", #name);                                    \
+            missing = 1;                                                                   \
+        }                                                                                  \
     } while (0)
     KIVO_LOOK_UP(kivo_decode_json);
     KIVO_LOOK_UP(kivo_free);
