@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "PlainBytes.h"
 #include "Utf8.h"
 
 namespace contract {
@@ -16,26 +17,6 @@ const char kReplacementCharacter[] = "\xef\xbf\xbd";
 // The longest form of one byte of a text in a JSON string: \u00XX for a control character
 // (a byte that is not UTF-8 becomes at most the three bytes of U+FFFD).
 constexpr size_t kLongestEscape = 6;
-
-// The bytes a JSON string holds as they are: printable ASCII but the quote and the
-// backslash.
-struct PlainBytes {
-    bool plain[256] = {};
-    constexpr PlainBytes() {
-        for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
-    }
-};
-constexpr PlainBytes kPlain;
-
-// Whether all eight bytes of a word are plain, tested at once (a false "no" only sends the
-// caller to its byte-by-byte loop).
-bool AllPlain(uint64_t word) {
-    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-    const auto hasZero = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-    const uint64_t below20 = (word - kOnes * 0x20) & ~word & kHighs;
-    return !((word & kHighs) | below20 | hasZero(word ^ (kOnes * '"')) |
-             hasZero(word ^ (kOnes * '\\')));
-}
 
 // The end of the run of plain bytes from `i`.
 size_t PlainRunEnd(std::string_view text, size_t i) {
@@ -155,13 +136,6 @@ bool JsonWriter::string(std::string_view text) {
     *p++ = '"';
     at_ += static_cast<size_t>(p - start);
     return utf8;
-}
-
-void WriteRefusalMembers(const char *error, std::string_view problem, JsonWriter &out) {
-    out.literal("\"error\":");
-    out.string(error);
-    out.literal(",\"problem\":");
-    out.string(problem);
 }
 
 }  // namespace contract

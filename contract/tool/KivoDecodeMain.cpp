@@ -98,7 +98,7 @@ private:
         leading_ += std::to_string(number);
         leading_ += ',';
         json_.clear();
-        contract::WriteReadingJson(reading_, leading_, json_);
+        contract::WriteJson(reading_, leading_, json_);
         out_ += json_.text();
         out_ += '\n';
     }

@@ -134,8 +134,7 @@ std::string JsonPath(const std::string &path) {
     const size_t start = text.find(before);
     if (start == std::string::npos || text.size() < start + before.size() + after.size())
         return text;
-    return text.substr(start + before.size(),
-                       text.size() - start - before.size() - after.size());
+    return text.substr(start + before.size(), text.size() - start - before.size() - after.size());
 }
 
 // The C1 and bidirectional controls, and U+2028 and U+2029, as \u escapes; the characters
@@ -143,20 +142,19 @@ std::string JsonPath(const std::string &path) {
 // readers and editors show those).
 TEST(InvisibleCharacters, JsonEscapesTheControlsThatActOnATerminal) {
     const Shown kCases[] = {
-        {0x7f, nullptr},      {0x80, "\\u0080"},    {0x9b, "\\u009b"},    {0x9f, "\\u009f"},
-        {0xa0, nullptr},      {0x61b, nullptr},     {0x61c, "\\u061c"},   {0x61d, nullptr},
-        {0x200d, nullptr},    {0x200e, "\\u200e"},  {0x200f, "\\u200f"},  {0x2010, nullptr},
-        {0x2027, nullptr},    {0x2028, "\\u2028"},  {0x2029, "\\u2029"},  {0x202a, "\\u202a"},
-        {0x202b, "\\u202b"},  {0x202c, "\\u202c"},  {0x202d, "\\u202d"},  {0x202e, "\\u202e"},
-        {0x202f, nullptr},    {0x2065, nullptr},    {0x2066, "\\u2066"},  {0x2067, "\\u2067"},
-        {0x2068, "\\u2068"},  {0x2069, "\\u2069"},  {0x206a, nullptr},    {0xfeff, nullptr},
-        {0xe0001, nullptr},   {0x10ffff, nullptr},
+        {0x7f, nullptr},     {0x80, "\\u0080"},   {0x9b, "\\u009b"},   {0x9f, "\\u009f"},
+        {0xa0, nullptr},     {0x61b, nullptr},    {0x61c, "\\u061c"},  {0x61d, nullptr},
+        {0x200d, nullptr},   {0x200e, "\\u200e"}, {0x200f, "\\u200f"}, {0x2010, nullptr},
+        {0x2027, nullptr},   {0x2028, "\\u2028"}, {0x2029, "\\u2029"}, {0x202a, "\\u202a"},
+        {0x202b, "\\u202b"}, {0x202c, "\\u202c"}, {0x202d, "\\u202d"}, {0x202e, "\\u202e"},
+        {0x202f, nullptr},   {0x2065, nullptr},   {0x2066, "\\u2066"}, {0x2067, "\\u2067"},
+        {0x2068, "\\u2068"}, {0x2069, "\\u2069"}, {0x206a, nullptr},   {0xfeff, nullptr},
+        {0xe0001, nullptr},  {0x10ffff, nullptr},
     };
     for (const Shown &c : kCases) {
         // Inside a run of plain bytes, which the writer copies eight at a time.
         const std::string text = "abcdefgh" + Utf8(c.code) + "ijklmnop";
-        const std::string expected =
-            "abcdefgh" + (c.escape ? c.escape : Utf8(c.code)) + "ijklmnop";
+        const std::string expected = "abcdefgh" + (c.escape ? c.escape : Utf8(c.code)) + "ijklmnop";
         EXPECT_EQ(JsonPath(text), expected) << std::hex << "U+" << c.code;
     }
 }

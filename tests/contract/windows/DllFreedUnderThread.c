@@ -42,6 +42,7 @@ static struct {
     KIVO_FUNCTION(kivo_field_entry_count);
     KIVO_FUNCTION(kivo_field_entry_text);
     KIVO_FUNCTION(kivo_field_entry_id);
+    KIVO_FUNCTION(kivo_library_version);
 } gKivo;
 
 static HANDLE gCalled; /* set by the thread once it has called every function */
@@ -89,6 +90,7 @@ static int LookUp(HMODULE library) {
     KIVO_LOOK_UP(kivo_field_entry_count);
     KIVO_LOOK_UP(kivo_field_entry_text);
     KIVO_LOOK_UP(kivo_field_entry_id);
+    KIVO_LOOK_UP(kivo_library_version);
 #undef KIVO_LOOK_UP
     return !missing;
 }
@@ -114,6 +116,7 @@ static DWORD WINAPI CallEveryFunction(LPVOID unused) {
     Check(strcmp(gKivo.kivo_contract_version_(), KIVO_CONTRACT_VERSION) == 0,
           "kivo_contract_version");
     Check(strcmp(gKivo.kivo_status_name_(KIVO_AMBIGUOUS), "ambiguous") == 0, "kivo_status_name");
+    Check(gKivo.kivo_library_version_() == KIVO_VERSION_NUMBER, "kivo_library_version");
 
     mail = gKivo.kivo_decode_(kMail, sizeof kMail - 1);
     remove = gKivo.kivo_decode_(kDelete, sizeof kDelete - 1);
