@@ -5,9 +5,8 @@
 //   - Shown as they are: printable ASCII but the backslash, and the letters, digits,
 //     punctuation and symbols of Unicode (its version in EscapedCodePoints.h).
 //   - A backslash is doubled, so that an escape is never part of the text.
-//   - A byte that is neither printable ASCII nor part of well-formed UTF-8 is \xNN: the
-//     ASCII controls, and each byte of an ill-formed sequence (the text \x01 shows as \\x01,
-//     the byte 0x01 as \x01).
+//   - An ASCII control, and each byte that is not part of well-formed UTF-8, is \xNN (the
+//     text \x01 shows as \\x01, the byte 0x01 as \x01).
 //   - Every other code point is \uNNNN (\UNNNNNNNN above U+FFFF): the C1 controls (U+009B
 //     starts a command as ESC [ does); format characters (zero-width U+200B to U+200D,
 //     U+2060 to U+2064, U+FEFF, the soft hyphen, the bidirectional controls U+061C, U+200E,
