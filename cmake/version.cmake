@@ -54,8 +54,3 @@ function(kivo_version_text target name)
       OBJECT_DEPENDS ${KIVO_SOURCE_COMMIT_DIR}/KivoSourceCommit.h)
   endif()
 endfunction()
-
-# kivo_addin_version(<target> <name> <file name> <description>)
-function(kivo_addin_version target name file_name description)
-  kivo_version_text(${target} ${name} RESOURCE ${file_name} "${description}")
-endfunction()
