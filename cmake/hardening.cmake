@@ -18,8 +18,8 @@
 # pads that code lacks, so it is not done; the option stays so that a toolchain with marked
 # start files marks the add-ins by itself, which the abi check then reports until the
 # documents say so. The Windows add-ins are not built with Control Flow Guard.
-# kivo_hardening carries it, for the add-ins' compiles and links (kivo_addin_flags). Sanitizer
-# builds are for tests and carry their own checks.
+# kivo_hardening holds the options below, for the add-ins' compiles and links
+# (kivo_addin_flags). Sanitizer builds are for tests and carry their own checks.
 add_library(kivo_hardening INTERFACE)
 if(KIVO_SANITIZE)
   return()
