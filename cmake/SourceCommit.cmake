@@ -7,9 +7,9 @@
 #              to the index); a file merely touched is no change. The version text then says
 #              "+dirty" after the commit.
 #   untracked  a file that git neither tracks nor ignores. It leaves the version text as it
-#              is, since nothing is built from a file that no commit holds; a release refuses
-#              it all the same, as it refuses a dirty tree, since its archives must be made
-#              again from the commit alone.
+#              is: a build reads such a file only when a tracked file, changed, names it. A
+#              release refuses it all the same, as it refuses a dirty tree, since its
+#              archives must be made again from the commit alone.
 #
 # The version text, what follows a file's name: "1.1.0 (commit 0123abcd4567[+dirty])", or
 # "1.1.0" alone without a commit.
