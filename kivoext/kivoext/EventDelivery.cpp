@@ -8,7 +8,7 @@
 #include "QueueDelivery.h"
 
 void SendEventMessage(CEventParams &params) {
-    if (params.hasFailed() || !params.fitsOneMessage()) return;
+    if (params.isIncomplete()) return;
     const size_t length = params.getLength();
     DeliverToKivoQueue(params.close(), length);
 }

@@ -140,7 +140,7 @@ KIVO_EXPORT STATUS EMHandlerProc(EMRECORD *record) {
     const HookTableEntry *row = FindHookRow(record->EId);
     if (row == nullptr) return kContinueWithOperation;
 
-    CEventParams params(row->header, CEventParams::Extent::OneMessage);
+    CEventParams params(row->header);
     if (row->extractor(params, record)) SendEventMessage(params);
     return kContinueWithOperation;
 }
