@@ -76,7 +76,8 @@ private:
         // Writes the separator's own bytes, out[0] to out[length - 1], and returns where the
         // field goes. Both separators are one byte repeated, so two stores of it serve either
         // length (for "," the second lands on the first): smaller than a test of which, small
-        // enough that the field operations are inlined where the fields are added. Every
+        // enough that the field operations are inlined where the fields are added (with the
+        // test, addIntParam was not, and event 5 took 429 instructions instead of 381). Every
         // caller has made room for the separator with its field; the tests write each field
         // kind at every room up to the exact end of a heap block, under AddressSanitizer.
         char *writeAt(char *out) const {
@@ -101,8 +102,8 @@ private:
     // The one way to grow: a heap block of the length needed plus 256 bytes, or twice the
     // storage, whichever is more (a long list is copied a bounded number of times per byte),
     // but no more than one message and its terminator. Not marked cold: optimised for size,
-    // its copy of the text would be a `rep movsb`, slower to start for a long text than the
-    // C library's.
+    // its copy of the text would be a `rep movsb` (a mail to 100 recipients then took 227
+    // instructions per recipient instead of 200).
     bool grow(size_t count);
     // Leaves the piece out: the builder stops, incomplete.
     void leaveOut() {
@@ -148,8 +149,6 @@ inline void CEventParams::setStorage(char *text, size_t capacity, size_t length)
     last_ = text + capacity - 1;
 }
 
-// Each write keeps the end in a local: a byte written through a char pointer could be any
-// member for all the compiler knows, so that a member would be read again after every write.
 inline void CEventParams::writeText(Separator separator, const char *text, size_t length) {
     char *out = separator.writeAt(end_);
     memcpy(out, text, length);
