@@ -102,8 +102,8 @@ private:
     // The one way to grow: a heap block of the length needed plus 256 bytes, or twice the
     // storage, whichever is more (a long list is copied a bounded number of times per byte),
     // but no more than one message and its terminator. Not marked cold: optimised for size,
-    // its copy of the text would be a `rep movsb` (a mail to 100 recipients then took 227
-    // instructions per recipient instead of 200).
+    // its copy of the text would be a `rep movsb` (a mail to 100 recipients then took 231
+    // instructions per recipient instead of 204).
     bool grow(size_t count);
     // Leaves the piece out: the builder stops, incomplete.
     void leaveOut() {
