@@ -77,7 +77,7 @@ private:
         // field goes. Both separators are one byte repeated, so two stores of it serve either
         // length (for "," the second lands on the first): smaller than a test of which, small
         // enough that the field operations are inlined where the fields are added (with the
-        // test, addIntParam was not, and event 5 took 429 instructions instead of 381). Every
+        // test, addIntParam was not, and event 5 took 422 instructions instead of 381). Every
         // caller has made room for the separator with its field; the tests write each field
         // kind at every room up to the exact end of a heap block, under AddressSanitizer.
         char *writeAt(char *out) const {
