@@ -218,8 +218,8 @@ struct Input {
     std::vector<Operation> operations;
 };
 
-// The first byte: the faults of the construction in its two low bits (the seeds' next bit,
-// which once chose how far the builder went, is no longer read).
+// The first byte: the faults of the construction in its two low bits; the others are not
+// read.
 Input Decode(const uint8_t *data, size_t size) {
     FuzzInput in(data, size);
     Input input;
