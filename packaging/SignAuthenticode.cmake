@@ -20,22 +20,52 @@ if(NOT osslsigncode_program)
   message(FATAL_ERROR "signing needs osslsigncode (scripts/install-deps.sh --windows)")
 endif()
 
-set(options -certs ${cert} -key ${key} -h sha256 -n "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
-if(NOT "$ENV{KIVO_SIGN_PASS_FILE}" STREQUAL "")
-  list(APPEND options -readpass $ENV{KIVO_SIGN_PASS_FILE})
-endif()
-if(NOT "$ENV{KIVO_SIGN_TIMESTAMP}" STREQUAL "")
-  list(APPEND options -ts $ENV{KIVO_SIGN_TIMESTAMP})
-endif()
+set(pass_file "$ENV{KIVO_SIGN_PASS_FILE}")
+set(timestamp "$ENV{KIVO_SIGN_TIMESTAMP}")
+set(summary "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
 
-file(GLOB_RECURSE dlls LIST_DIRECTORIES false ${CPACK_TEMPORARY_DIRECTORY}/*.dll)
-foreach(dll IN LISTS dlls)
-  execute_process(COMMAND ${osslsigncode_program} sign ${options} -in ${dll} -out ${dll}.signed
-                  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+# Every value is a quoted argument of its own, whatever it holds. None is put in a CMake
+# list: expanding one splits a value at each ";", and after an unmatched "[" glues the
+# values that follow into one. So each combination of the optional values has its call.
+function(sign_dll dll signed)
+  if(pass_file STREQUAL "" AND timestamp STREQUAL "")
+    execute_process(
+      COMMAND "${osslsigncode_program}" sign -certs "${cert}" -key "${key}" -h sha256
+              -n "${summary}" -in "${dll}" -out "${signed}"
+      OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+  elseif(timestamp STREQUAL "")
+    execute_process(
+      COMMAND "${osslsigncode_program}" sign -certs "${cert}" -key "${key}" -h sha256
+              -n "${summary}" -readpass "${pass_file}" -in "${dll}" -out "${signed}"
+      OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+  elseif(pass_file STREQUAL "")
+    execute_process(
+      COMMAND "${osslsigncode_program}" sign -certs "${cert}" -key "${key}" -h sha256
+              -n "${summary}" -ts "${timestamp}" -in "${dll}" -out "${signed}"
+      OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+  else()
+    execute_process(
+      COMMAND "${osslsigncode_program}" sign -certs "${cert}" -key "${key}" -h sha256
+              -n "${summary}" -readpass "${pass_file}" -ts "${timestamp}"
+              -in "${dll}" -out "${signed}"
+      OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+  endif()
   if(NOT result EQUAL 0)
-    file(REMOVE ${dll}.signed)
+    file(REMOVE "${signed}")
     message(FATAL_ERROR "signing ${dll} failed:\n${output}")
   endif()
-  file(RENAME ${dll}.signed ${dll})
+endfunction()
+
+# The DLLs by their paths inside the staging folder, which are the project's own names:
+# the folder's path, which may hold a ";", stays out of the list.
+file(GLOB_RECURSE dlls LIST_DIRECTORIES false RELATIVE "${CPACK_TEMPORARY_DIRECTORY}"
+     "${CPACK_TEMPORARY_DIRECTORY}/*.dll")
+foreach(name IN LISTS dlls)
+  set(dll "${CPACK_TEMPORARY_DIRECTORY}/${name}")
+  if(NOT EXISTS "${dll}")
+    message(FATAL_ERROR "cannot sign ${dll}: its name holds a \";\"")
+  endif()
+  sign_dll("${dll}" "${dll}.signed")
+  file(RENAME "${dll}.signed" "${dll}")
   message(STATUS "signed ${dll}")
 endforeach()
