@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the add-ins a second time, in another folder, and checks that they, their debug
-# files (and a DLL's PDB) and the archives CPack makes of them are, byte for byte, those of this build. The
-# second archives are made in another time zone and with another umask, which must not
-# matter either.
+# files (and a DLL's PDB) and the archives CPack makes of them (and the Windows installer)
+# are, byte for byte, those of this build. The second archives are made in another time
+# zone and with another umask, which must not matter either.
 # Usage: CheckReproducible.sh <cmake> <cpack> <second build folder> <this build's archives folder>
 #            [--addin <this build's add-in>]... -- <configure arguments>...
 set -u
@@ -27,7 +27,7 @@ fail() {
 }
 
 checksum() { sha256sum <"$1" | cut -d' ' -f1; }
-archives_in() { (cd "$1" && find . -maxdepth 1 -type f \( -name '*.tar.gz' -o -name '*.zip' \) | sed 's|^\./||' | sort); }
+archives_in() { (cd "$1" && find . -maxdepth 1 -type f \( -name '*.tar.gz' -o -name '*.zip' -o -name '*.msi' \) | sed 's|^\./||' | sort); }
 
 rm -rf "$tree"
 mkdir -p "$tree"
