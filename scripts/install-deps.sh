@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages the build and the tests need and that are
 # missing. With --windows also the Windows cross build (clang 16 and lld 16 over mingw-w64's
-# headers and libraries), Wine, zip and unzip for the Windows archives, osslsigncode and
+# headers and libraries), Wine, zip and unzip for the Windows archives, wixl and msitools for
+# the Windows installer, osslsigncode and
 # openssl for signing the DLLs, and lld for linking the test program with the MSVC ABI
 # (compiled by clang for x86_64-pc-windows-msvc). It also brings, with npm, CycloneDX's JSON
 # schemas for the test of the archives' bills of materials, into build/deps/.
@@ -13,7 +14,7 @@ case "${1:-}" in
     echo "  installs with apt-get (through sudo unless run as root) the Debian packages the Linux"
     echo "  build and its tests need and that are not installed yet"
     echo "  --windows   also those of the Windows build: mingw-w64, clang 16 and lld 16, Wine, zip,"
-    echo "              unzip, osslsigncode, openssl, lld"
+    echo "              unzip, wixl, msitools, osslsigncode, openssl, lld"
     echo "  and, with npm, CycloneDX's JSON schemas into build/deps/ (for the archives' tests)"
     exit 0 ;;
   ""|--windows) ;;
@@ -25,8 +26,8 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchma
           diffutils file valgrind nlohmann-json3-dev clang-format clang-tidy gdb gnupg
           python3-jsonschema pkg-config python3 llvm)
 if [[ "${1:-}" == "--windows" ]]; then
-  packages+=(g++-mingw-w64-x86-64 clang-16 lld-16 googletest wine wine64 zip unzip osslsigncode
-             openssl lld)
+  packages+=(g++-mingw-w64-x86-64 clang-16 lld-16 googletest wine wine64 zip unzip wixl msitools
+             osslsigncode openssl lld)
 fi
 
 missing=()
