@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine's msiexec, run as an administrator runs it: each scenario
-# in a Wine prefix of its own, made afresh in the work folder, where C:\server is the
-# server's program directory with the stand-in's nNOTES.dll, its server program and a
-# notes.ini. Every run of msiexec is quiet (/qn) and logged into C:\logs.
-#   install  into C:\server: the add-ins are the zip's, byte for byte, and the folder is
+# in a Wine prefix of its own, made afresh in the work folder, where C:\Program Files\Server
+# is the server's program directory with the stand-in's nNOTES.dll, its server program and
+# a notes.ini. Every run of msiexec is quiet (/qn) and logged into C:\logs.
+#   install  into that folder: the add-ins are the zip's, byte for byte, and the folder is
 #            remembered; a repair without PROGRAMDIR brings back a deleted add-in; removal
 #            leaves the server's files as they were and no registry value
 #   refuse   without PROGRAMDIR, with a folder that holds no nNOTES.dll and with one that
@@ -22,6 +22,9 @@ readonly UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall
 # msiexec's "installation failed" (1603) as a Unix exit status, which keeps the low byte.
 readonly REFUSED=$((1603 % 256))
 readonly OLDER_VERSION=1.0.0
+# The server's program directory, with a space in its name as under Program Files.
+readonly SERVER='Program Files/Server'
+readonly PROGRAMDIR='C:\Program Files\Server\'
 
 scenario=$1 work=$2 installer=$3 zip_folder=$4 cmake=$5 write_installer=$6
 shift 6
@@ -47,18 +50,18 @@ remembered_folder() {
         awk '$1 == "ProgramDir" { sub(/^[^R]*REG_SZ[ \t]*/, ""); print }'
 }
 # The checksums of every file of the server's folder, by name.
-server_state() { (cd "$drive/server" && find . -type f -exec sha256sum {} + | sort -k2); }
+server_state() { (cd "$drive/$SERVER" && find . -type f -exec sha256sum {} + | sort -k2); }
 # Every add-in anywhere on the C: drive but the installers' own copies.
 addins_on_drive() { (cd "$drive" && find . -path ./installers -prune -o -name 'nkivo*.dll' -print | sort); }
 
 expect_installed_from() {
     local what=$1 source=$2 addin
     for addin in "${ADDINS[@]}"; do
-        cmp -s "$source/$addin" "$drive/server/$addin" ||
-            fail "$what: C:\\server\\$addin is not the one of $source"
+        cmp -s "$source/$addin" "$drive/$SERVER/$addin" ||
+            fail "$what: $PROGRAMDIR$addin is not the one of $source"
     done
-    [[ $(remembered_folder) == 'C:\server\' ]] ||
-        fail "$what: the registry remembers [$(remembered_folder)], not C:\\server\\"
+    [[ $(remembered_folder) == "$PROGRAMDIR" ]] ||
+        fail "$what: the registry remembers [$(remembered_folder)], not $PROGRAMDIR"
 }
 
 expect_nothing_installed() {
@@ -75,9 +78,9 @@ export WINEPREFIX WINEDEBUG
 trap 'wineserver -k >/dev/null 2>&1' EXIT
 timeout 120 wine wineboot --init </dev/null >/dev/null 2>&1 || { echo "FAIL: no Wine prefix in $work"; exit 1; }
 drive=$WINEPREFIX/drive_c
-mkdir -p "$drive/server" "$drive/logs" "$drive/installers" "$drive/empty"
-cp "${server_files[@]}" "$drive/server/"
-printf 'EXTMGR_ADDINS=otherAddin\r\n' >"$drive/server/notes.ini"
+mkdir -p "$drive/$SERVER" "$drive/logs" "$drive/installers" "$drive/empty"
+cp "${server_files[@]}" "$drive/$SERVER/"
+printf 'EXTMGR_ADDINS=otherAddin\r\n' >"$drive/$SERVER/notes.ini"
 cp "$installer" "$drive/installers/"
 msi='C:\installers\'$(basename "$installer")
 server_before=$(server_state)
@@ -86,13 +89,14 @@ code=$(product_code "$installer")
 
 case $scenario in
 install)
-    msiexec install /i "$msi" 'PROGRAMDIR=C:\server\' || fail "msiexec /i exited with $?"
+    # The folder as an administrator may write it, without the final backslash.
+    msiexec install /i "$msi" "PROGRAMDIR=${PROGRAMDIR%\\}" || fail "msiexec /i exited with $?"
     expect_installed_from install "$zip_folder"
     is_registered "$code" || fail "install: product $code is not registered"
-    [[ $(addins_on_drive) == $'./server/nkivoDbHook.dll\n./server/nkivoEmBridge.dll' ]] ||
+    [[ $(addins_on_drive) == "./$SERVER/nkivoDbHook.dll"$'\n'"./$SERVER/nkivoEmBridge.dll" ]] ||
         fail "install: add-ins on the drive: $(addins_on_drive | tr '\n' ' ')"
 
-    rm "$drive/server/nkivoDbHook.dll"
+    rm "$drive/$SERVER/nkivoDbHook.dll"
     # A repair (msiexec /fa on Windows; under Wine, /f does not find a per-machine product)
     # finds the folder by itself.
     msiexec repair /i "$msi" REINSTALL=ALL REINSTALLMODE=amus || fail "msiexec repair exited with $?"
@@ -136,7 +140,7 @@ upgrade)
     [[ -n $older_code && $older_code != "$code" ]] ||
         fail "version $OLDER_VERSION has the product code [$older_code] beside $code"
 
-    msiexec older /i "$older_msi" 'PROGRAMDIR=C:\server\' || fail "msiexec /i (older) exited with $?"
+    msiexec older /i "$older_msi" "PROGRAMDIR=$PROGRAMDIR" || fail "msiexec /i (older) exited with $?"
     expect_installed_from "older version" "$older/top/reproducible/$older_top"
 
     msiexec upgrade /i "$msi" || fail "msiexec /i (upgrade) exited with $?"
@@ -145,7 +149,7 @@ upgrade)
     ! is_registered "$older_code" || fail "upgrade: the older product $older_code is still registered"
 
     status=0
-    msiexec downgrade /i "$older_msi" 'PROGRAMDIR=C:\server\' || status=$?
+    msiexec downgrade /i "$older_msi" "PROGRAMDIR=$PROGRAMDIR" || status=$?
     ((status == REFUSED)) || fail "downgrade: msiexec exited with $status, not $REFUSED"
     expect_installed_from downgrade "$zip_folder"
     ! is_registered "$older_code" || fail "downgrade: the older product $older_code is registered"
