@@ -58,9 +58,12 @@ endif()
 
 # NOTESDLL: the path of nNOTES.dll in the folder PROGRAMDIR, when it is there, as WiX's
 # DirectorySearch and FileSearch would write it (AppSearch reads it before the launch
-# conditions).
+# conditions). Both properties are secure, as WiX's Secure="yes" (which wixl lacks) makes
+# them, so that the values the client side found reach a per-machine install; the other two
+# are the ones wixl lists for MajorUpgrade.
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 ${msibuild_program} ${work}/${msi_name}
+    -q "UPDATE `Property` SET `Value` = 'NOTESDLL;PROGRAMDIR;WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED' WHERE `Property` = 'SecureCustomProperties'"
     -q "CREATE TABLE `DrLocator` (`Signature_` CHAR(72) NOT NULL, `Parent` CHAR(72), `Path` CHAR(255), `Depth` SHORT PRIMARY KEY `Signature_`, `Parent`, `Path`)"
     -q "INSERT INTO `DrLocator` (`Signature_`, `Path`, `Depth`) VALUES ('ServerProgramDir', '[PROGRAMDIR]', 0)"
     -q "INSERT INTO `Signature` (`Signature`, `FileName`) VALUES ('ServerProgramDir', 'nNOTES.dll')"
