@@ -56,6 +56,11 @@ function(sign_dll dll signed)
   endif()
 endfunction()
 
+# WriteInstaller.cmake includes this file for sign_dll alone, to sign the installer.
+if(KIVO_SIGN_FUNCTION_ONLY)
+  return()
+endif()
+
 # The DLLs by their paths inside the staging folder, which are the project's own names:
 # the folder's path, which may hold a ";", stays out of the list.
 file(GLOB_RECURSE dlls LIST_DIRECTORIES false RELATIVE "${CPACK_TEMPORARY_DIRECTORY}"

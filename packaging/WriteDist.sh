@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The last step of a release: copies every archive (*.tar.gz, *.zip) of the given package
+# The last step of a release: copies every archive (*.tar.gz, *.zip, *.msi) of the given package
 # folders into the dist folder, writes SHA256SUMS of every archive there, and, given a GPG
 # key, a detached ASCII signature of each archive and of SHA256SUMS beside it (<file>.asc).
 # The dist folder must be new or empty; GNUPGHOME chooses the keyring as usual.
@@ -21,11 +21,11 @@ if [[ -n $(ls -A "$dist") ]]; then
   exit 2
 fi
 for folder in "$@"; do
-  find "$folder" -maxdepth 1 -type f \( -name '*.tar.gz' -o -name '*.zip' \) -exec cp {} "$dist/" \;
+  find "$folder" -maxdepth 1 -type f \( -name '*.tar.gz' -o -name '*.zip' -o -name '*.msi' \) -exec cp {} "$dist/" \;
 done
 
 cd "$dist"
-mapfile -t archives < <(find . -maxdepth 1 -type f \( -name '*.tar.gz' -o -name '*.zip' \) |
+mapfile -t archives < <(find . -maxdepth 1 -type f \( -name '*.tar.gz' -o -name '*.zip' -o -name '*.msi' \) |
                         sed 's|^\./||' | sort)
 if ((${#archives[@]} == 0)); then
   echo "WriteDist.sh: no archive in $*" >&2

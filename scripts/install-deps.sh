@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages the build and the tests need and that are
 # missing. With --windows also the Windows cross build (clang 16 and lld 16 over mingw-w64's
-# headers and libraries), Wine, zip and unzip for the Windows archives, osslsigncode and
-# openssl for signing the DLLs, and lld for linking the test program with the MSVC ABI
-# (compiled by clang for x86_64-pc-windows-msvc). With --schemas it also brings, with npm,
+# headers and libraries), Wine, zip and unzip for the Windows archives, wixl and msitools for
+# the Windows installer, osslsigncode and openssl for signing the DLLs, and lld for linking
+# the test program with the MSVC ABI (compiled by clang for x86_64-pc-windows-msvc). With --schemas it also brings, with npm,
 # CycloneDX's JSON schemas into build/deps/: only the tests of the archives' bills of
 # materials read them (scripts/test-all.sh and scripts/release.sh ask for them), so the
 # build and the demo never need the npm registry.
@@ -13,7 +13,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchma
           diffutils file valgrind nlohmann-json3-dev clang-format clang-tidy gdb gnupg
           python3-jsonschema pkg-config python3 llvm)
 windows_packages=(g++-mingw-w64-x86-64 clang-16 lld-16 googletest wine wine64 zip unzip
-                  osslsigncode openssl lld)
+                  wixl msitools osslsigncode openssl lld)
 
 # CycloneDX's published JSON schemas, as the npm package @cyclonedx/cyclonedx-library ships
 # them (res/schema, with the SPDX and JSF schemas they refer to): its tarball, fetched by npm
@@ -31,7 +31,7 @@ usage() {
   echo "  installs with apt-get (through sudo unless run as root) the Debian packages the Linux"
   echo "  build and its tests need and that are not installed yet"
   echo "  --windows   also those of the Windows build: mingw-w64, clang 16 and lld 16, Wine, zip,"
-  echo "              unzip, osslsigncode, openssl, lld"
+  echo "              unzip, wixl, msitools, osslsigncode, openssl, lld"
   echo "  --schemas   also CycloneDX's JSON schemas, into build/deps/, for the tests of the"
   echo "              archives' bills of materials (scripts/test-all.sh and scripts/release.sh"
   echo "              ask for them): fetched from the npm registry with npm (installed when"

@@ -18,6 +18,8 @@ Builds the linux and windows presets, runs their tests and writes into dist/:
   kivo-addins-<version>-linux-x86_64-debug.tar.gz  their debug files
   kivo-addins-<version>-windows-x64.zip            the Windows add-ins, INSTALL.txt, CHANGELOG.md
   kivo-addins-<version>-windows-x64-debug.zip      their debug files and PDB files
+  kivo-addins-<version>-windows-x64.msi            the same two DLLs as a Windows installer
+                                                   (msiexec /i ... PROGRAMDIR=<folder> /qn)
   kivo-contract-<version>-linux-x86_64.tar.gz      the Kivo team's contract package: kivo-decode,
                                                    the decoder libraries and the documents
   kivo-contract-<version>-linux-x86_64-debug.tar.gz  its debug files
@@ -25,7 +27,8 @@ Builds the linux and windows presets, runs their tests and writes into dist/:
                                                    import libraries, kivo-decode.exe, README.txt
   kivo-contract-<version>-windows-x64-debug.zip    their debug files
   SHA256SUMS                                       the checksums of every archive in dist/
-Each archive also holds THIRD-PARTY-NOTICES, sbom.cdx.json (CycloneDX) and SHA256SUMS.
+Each archive also holds THIRD-PARTY-NOTICES, sbom.cdx.json (CycloneDX) and SHA256SUMS
+(the installer holds the two DLLs alone).
 It first removes dist/ and build/<preset>/release and release-contract (it says what they
 hold), and installs what it needs (scripts/install-deps.sh --windows --schemas).
 
@@ -41,7 +44,8 @@ commit is not the one an annotated tag v<version> names
                          name, and exit: 0 when it can, 1 when not
 
 Signing is off by default, so that the archives stay reproducible:
-  --sign-cert FILE       sign the DLLs (both add-ins and kivo-contract.dll) with Authenticode
+  --sign-cert FILE       sign the DLLs (both add-ins and kivo-contract.dll) and the installer
+                         with Authenticode
                          with this certificate (PEM or DER, with its chain); needs --sign-key
   --sign-key FILE        the certificate's private key
   --sign-pass-file FILE  a file holding the key's password, if it has one
@@ -51,7 +55,7 @@ Signing is off by default, so that the archives stay reproducible:
                          of SHA256SUMS with this GPG key (GNUPGHOME chooses the keyring)
   -h, --help             show this and exit
 
-The signatures are checked with: osslsigncode verify -CAfile <CA certificate> -in <dll>,
+The signatures are checked with: osslsigncode verify -CAfile <CA certificate> -in <dll or msi>,
 and gpg --verify <file>.asc <file>.
 EOF
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the second build of the project (SecondBuild.sh, in another folder) gives
 # the archives of one CPack configuration (CPackConfig.cmake: the add-ins',
-# CPackContractConfig.cmake: the contract's) and the add-ins named, with their debug files
-# (and a DLL's PDB), byte for byte as this build does. The second archives are made in
+# CPackContractConfig.cmake: the contract's; the add-ins' Windows installer among them) and
+# the add-ins named, with their debug files (and a DLL's PDB), byte for byte as this build
+# does. The second archives are made in
 # another time zone and with another umask, which must not matter either.
 # Usage: CheckReproducible.sh <cpack> <second build folder> <CPack configuration file name>
 #            <folder for its archives> <this build's archives folder>
@@ -28,7 +29,7 @@ fail() {
 }
 
 checksum() { sha256sum <"$1" | cut -d' ' -f1; }
-archives_in() { (cd "$1" && find . -maxdepth 1 -type f \( -name '*.tar.gz' -o -name '*.zip' \) | sed 's|^\./||' | sort); }
+archives_in() { (cd "$1" && find . -maxdepth 1 -type f \( -name '*.tar.gz' -o -name '*.zip' -o -name '*.msi' \) | sed 's|^\./||' | sort); }
 
 rm -rf "$second_archives"
 mkdir -p "$second_archives"

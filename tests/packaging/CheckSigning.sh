@@ -2,7 +2,8 @@
 # Signs a release as scripts/release.sh does when asked, with a self-signed certificate and
 # a GPG key made here for the purpose (in a GNUPGHOME of this test's own; no keyring of the
 # user's is read or written), and checks the signatures as a recipient would: the DLLs in
-# the archive, in any of its folders, with `osslsigncode verify`, the archive's SHA256SUMS
+# the archive, in any of its folders, and the add-ins' installer with `osslsigncode verify`
+# (the installer holding the signed DLLs), the archive's SHA256SUMS
 # against the signed DLLs, dist/SHA256SUMS against every archive, and every file of dist/
 # with `gpg --verify`.
 # Usage: CheckSigning.sh <cpack> <CPackConfig.cmake> <work folder> <archive> <write-dist script>
@@ -54,6 +55,21 @@ for dll in $dlls; do
 done
 (cd "$work/$top" && sha256sum --check --strict --quiet SHA256SUMS) ||
     fail "the archive's SHA256SUMS does not match its signed DLLs"
+# The add-ins' installer is signed too, and installs the DLLs the zip holds.
+if [[ -f $work/package/$top.msi ]]; then
+    if osslsigncode verify -CAfile "$work/keys/cert.pem" -in "$work/dist/$top.msi" >"$work/verify.out" 2>&1; then
+        echo "osslsigncode: $top.msi: $(grep -m1 'Signature verification' "$work/verify.out")"
+    else
+        cat "$work/verify.out"
+        fail "osslsigncode verify fails on $top.msi"
+    fi
+    mkdir -p "$work/installer"
+    msiextract -C "$work/installer" "$work/dist/$top.msi" >/dev/null || fail "msiextract fails on $top.msi"
+    for dll in $dlls; do
+        cmp -s "$work/$top/$dll" "$(find "$work/installer" -name "${dll##*/}" | head -n1)" ||
+            fail "$top.msi does not install the signed $dll of $archive"
+    done
+fi
 
 signed=$(cd "$work/dist" && ls -1 | grep -v '\.asc$')
 archives=$(grep -vx SHA256SUMS <<<"$signed")
