@@ -25,7 +25,7 @@ Builds the linux and windows presets, runs their tests and writes into dist/:
                                                    import libraries, kivo-decode.exe, README.txt
   kivo-contract-<version>-windows-x64-debug.zip    their debug files
   SHA256SUMS                                       the checksums of every archive in dist/
-Each archive also holds THIRD-PARTY-NOTICES, sbom.cdx.json (CycloneDX) and SHA256SUMS.
+Each archive also holds LICENSE, THIRD-PARTY-NOTICES, sbom.cdx.json (CycloneDX) and SHA256SUMS.
 It first removes dist/ and build/<preset>/release and release-contract (it says what they
 hold), and installs what it needs with apt-get (scripts/install-deps.sh --windows).
 

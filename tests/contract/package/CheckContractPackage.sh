@@ -98,8 +98,9 @@ mkdir -p "$work/unpacked"
 tar -xzf "$work/package/$archive" -C "$work/unpacked" || fail "$archive cannot be unpacked"
 top=${archive%.tar.gz}
 [[ $(ls -A "$work/unpacked") == "$top" ]] || fail "$archive does not hold one folder $top"
-# Besides, every archive has THIRD-PARTY-NOTICES, sbom.cdx.json and SHA256SUMS (tests/packaging).
-[[ $(listing "$work/unpacked/$top" | grep -vxE 'THIRD-PARTY-NOTICES|sbom\.cdx\.json|SHA256SUMS') == "$(listing "$prefix")" ]] ||
+# Besides, every archive has LICENSE, THIRD-PARTY-NOTICES, sbom.cdx.json and SHA256SUMS
+# (tests/packaging).
+[[ $(listing "$work/unpacked/$top" | grep -vxE 'LICENSE|THIRD-PARTY-NOTICES|sbom\.cdx\.json|SHA256SUMS') == "$(listing "$prefix")" ]] ||
     fail "$archive holds [ $(listing "$work/unpacked/$top" | tr '\n' ' ')]"
 
 # The same from a second build of the contract alone, in another folder, packed in another

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows contract zip as the Kivo team gets it: CPack makes it from this build tree; it
 # holds one folder of its name with exactly the DLL, its two import libraries, the C header,
-# kivo-decode.exe, the documents, README.txt, CHANGELOG.md, THIRD-PARTY-NOTICES,
+# kivo-decode.exe, the documents, README.txt, CHANGELOG.md, LICENSE, THIRD-PARTY-NOTICES,
 # sbom.cdx.json and SHA256SUMS, the checksums of all the others, which verify; and a second
 # build of what it holds, in another folder, packed in another time zone with another
 # umask, gives the same zip and the same debug zip byte for byte.
@@ -32,6 +32,7 @@ mkdir -p "$work/unpacked"
 [[ $(ls -A "$work/unpacked") == "$top" ]] || fail "$archive does not hold one folder $top"
 
 expected="CHANGELOG.md
+LICENSE
 README.txt
 SHA256SUMS
 THIRD-PARTY-NOTICES
