@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The contract package as the Kivo team gets it. From this build tree: the default install
 # holds the two add-ins alone; the component "contract" installs into a fresh prefix, where
-# a C program builds against it through pkg-config (the shared library, and a static link
-# with --static), and through a C-only CMake project (Kivo::contract_c), a C++ program
-# through find_package(KivoContract 1.0) (Kivo::contract), and each decodes a message of
-# each header and a refused one; the package's version is the project's and the contract's
-# is given beside it; the archive CPack makes holds what the component installs; and a
-# second build of the contract, in another folder, gives the same archives (the debug
+# kivo-decode needs only the C library, a C program builds against it through pkg-config
+# (the shared library, and a static link with --static) and through a C-only CMake project
+# (Kivo::contract_c), a C++ program through find_package(KivoContract 1.0)
+# (Kivo::contract), and each decodes a message of each header and a refused one; the package's version is the project's and the
+# contract's is given beside it; the archive CPack makes holds what the component installs;
+# and a second build of the contract, in another folder, gives the same archives (the debug
 # archive too) byte for byte.
 # Usage: CheckContractPackage.sh <cmake> <cpack> <build tree> <work folder> <C compiler>
 #            <archive name> <project version> <contract version> <add-in file>...
@@ -46,6 +46,15 @@ prefix=$work/prefix
 
 # What a program of each kind needs at run time, from its dynamic section.
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' '; }
+
+# kivo-decode carries its C++ runtime inside, as the shared library does: it needs only the
+# C library (glibc's libc, libm and loader).
+for library_needed in $(needed "$prefix/bin/kivo-decode"); do
+    case $library_needed in
+        libc.so.6 | libm.so.6 | ld-linux-x86-64.so.2) ;;
+        *) fail "the installed kivo-decode needs $library_needed" ;;
+    esac
+done
 
 # C, through pkg-config: the flags as pkg-config gives them, nothing else. The program needs
 # the shared library and the C library, no C++ runtime.
