@@ -3,8 +3,9 @@
 # holds the two add-ins alone; the component "contract" installs into a fresh prefix, where
 # kivo-decode needs only the C library, a C program builds against it through pkg-config
 # (the shared library, and a static link with --static) and through a C-only CMake project
-# (Kivo::contract_c), a C++ program through find_package(KivoContract 1.0)
-# (Kivo::contract), and each decodes a message of each header and a refused one; the package's version is the project's and the
+# (Kivo::contract_c, and Kivo::contract with the C++ runtime the package names), a C++
+# program through find_package(KivoContract 1.0) (Kivo::contract), and each decodes a
+# message of each header and a refused one; the package's version is the project's and the
 # contract's is given beside it; the archive CPack makes holds what the component installs;
 # and a second build of the contract, in another folder, gives the same archives (the debug
 # archive too) byte for byte.
@@ -79,11 +80,14 @@ else
     fail "the C consumer does not link statically with pkg-config --static"
 fi
 
-# C, through a CMake project that knows no C++ (project(... LANGUAGES C)).
+# C, through a CMake project that knows no C++ (project(... LANGUAGES C)), with the shared
+# library and with the static one.
 if "$cmake" -S "$here/c" -B "$work/c-build" -G Ninja "-DCMAKE_PREFIX_PATH=$prefix" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER="$cc" >"$work/c-build.log" 2>&1 &&
     "$cmake" --build "$work/c-build" >>"$work/c-build.log" 2>&1; then
     "$work/c-build/consumer" | diff -u "$here/consumer.c.out" - || fail "the C-only CMake consumer's output differs"
+    "$work/c-build/consumer_static" | diff -u "$here/consumer.c.out" - ||
+        fail "the C-only CMake consumer of the static library (Kivo::contract) gives another output"
     grep -q -- "-- KivoContract $version, contract $contract_version\$" "$work/c-build.log" ||
         fail "find_package gives no KivoContract $version with contract $contract_version"
 else
