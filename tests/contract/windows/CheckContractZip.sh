@@ -2,9 +2,10 @@
 # The Windows contract zip as the Kivo team gets it: CPack makes it from this build tree; it
 # holds one folder of its name with exactly the DLL, its two import libraries, the C header,
 # kivo-decode.exe, the documents, README.txt, CHANGELOG.md, LICENSE, THIRD-PARTY-NOTICES,
-# sbom.cdx.json and SHA256SUMS, the checksums of all the others, which verify; and a second
-# build of what it holds, in another folder, packed in another time zone with another
-# umask, gives the same zip and the same debug zip byte for byte.
+# sbom.cdx.json and SHA256SUMS, the checksums of all the others, which verify; its notices
+# name the JSON library kivo-decode.exe holds code of; and a second build of what it holds,
+# in another folder, packed in another time zone with another umask, gives the same zip and
+# the same debug zip byte for byte.
 # Usage: CheckContractZip.sh <cmake> <cpack> <build tree> <work folder> <archive's top folder>
 #            -- <configure arguments of a second build>...
 set -u
@@ -52,6 +53,10 @@ held=$(cd "$work/unpacked/$top" && find . -type f | sed 's|^\./||' | sort)
 [[ $(grep -c . "$work/unpacked/$top/SHA256SUMS") == $(($(wc -l <<<"$expected") - 1)) ]] ||
     fail "SHA256SUMS does not list every other file"
 grep -q $'\r$' "$work/unpacked/$top/README.txt" || fail "README.txt has no Windows line ends"
+# kivo-decode.exe holds code of nlohmann/json's headers, which the build reaches through a
+# link in its own folder.
+grep -q '^   bin/kivo-decode.exe holds, from nlohmann-json3-dev ' "$work/unpacked/$top/THIRD-PARTY-NOTICES" ||
+    fail "THIRD-PARTY-NOTICES does not name nlohmann-json3-dev for bin/kivo-decode.exe"
 
 second=$work/second-build
 if "$cmake" "$@" -B "$second" >>"$log" 2>&1 &&
