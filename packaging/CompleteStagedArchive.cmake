@@ -6,6 +6,7 @@
 #     CPACK_KIVO_NEWLINES (a script, *.sh, executable); a name ending in .in is configured
 #     first (@KIVO_VERSION@, @KIVO_VERSION_TEXT@, @KIVO_ARCHIVE_NAME@ and each
 #     component's archive name, @KIVO_ARCHIVE_NAME_<COMPONENT>@);
+#   - LICENSE, the project's licence, with the same newlines;
 #   - THIRD-PARTY-NOTICES and sbom.cdx.json describe what its files hold from elsewhere
 #     (describe_archive.py);
 #   - its folders get mode rwxr-xr-x, which mkdir left to the packer's umask;
@@ -69,6 +70,7 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
     endif()
     copy_text(${extra} ${staging}/${name})
   endforeach()
+  copy_text(${CPACK_KIVO_SOURCE_DIR}/LICENSE ${staging}/LICENSE)
 
   execute_process(
     COMMAND ${python_program} ${CMAKE_CURRENT_LIST_DIR}/describe_archive.py

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Writes into a staged archive folder THIRD-PARTY-NOTICES, what each of its files holds
-from elsewhere with the license texts, and sbom.cdx.json, its bill of materials in
-CycloneDX 1.6: the product with its version and commit, every file with its SHA-256, and
-each package of the build machine whose parts a file holds, with its version. What a file
-holds is read from its build (archive_origins.py); the software is named by notices.json,
-and a package it does not name stops the archive."""
+"""Writes into a staged archive folder THIRD-PARTY-NOTICES, the licence of the project's own
+files and what each file holds from elsewhere with the license texts, and sbom.cdx.json,
+its bill of materials in CycloneDX 1.6: the product with its version, commit and licence,
+every file with its SHA-256, and each package of the build machine whose parts a file
+holds, with its version. What a file holds is read from its build (archive_origins.py);
+the software is named by notices.json, and a package it does not name stops the archive."""
 import argparse
 import datetime
 import fnmatch
@@ -94,8 +94,12 @@ def what_is_held(objects, sources):
     return ", and ".join(parts)
 
 
-def notices_text(args, rows, versions, notices):
-    lines = [f"Third-party notices for {args.archive}", ""]
+def notices_text(args, rows, versions, notices, project):
+    lines = [f"Third-party notices for {args.archive}", "",
+             "The project's own code and texts in this archive:",
+             f"   {project['name']}",
+             f"   License: {project['license']}, its text in {project['text']} beside this file",
+             ""]
     if not rows:
         lines += ["The files of this archive hold nothing from elsewhere: only the project's",
                   "own code and texts."]
@@ -150,10 +154,11 @@ def distro_name():
     return f"{fields.get('ID', 'debian')}-{fields.get('VERSION_ID', 'unknown')}"
 
 
-def bill_of_materials(args, files, rows, versions, notices):
+def bill_of_materials(args, files, rows, versions, notices, project):
     distro = distro_name()
     product = {"type": "application", "bom-ref": args.product, "name": args.product,
                "version": args.version, "description": args.description,
+               "licenses": [{"license": {"id": project["license"]}}],
                "properties": [{"name": "kivo:archive", "value": args.archive},
                               {"name": "kivo:version-text", "value": args.version_text}]}
     if args.commit_hash:
@@ -202,7 +207,8 @@ def write_text(path, text, newlines):
 def main():
     args = arguments()
     with open(args.notices, encoding="utf-8") as f:
-        notices = json.load(f)["notices"]
+        described = json.load(f)
+    notices, project = described["notices"], described["project"]
     files = staged_files(args.staged)
     rows, versions = holdings(args, files)
     unnamed = sorted({row[1] for row in rows if notice_of(row[1], notices) is None})
@@ -210,10 +216,10 @@ def main():
         sys.exit(f"{args.archive} holds parts of the packages {', '.join(unnamed)}, which "
                  f"{args.notices} does not name: add their notices there")
     write_text(os.path.join(args.staged, "THIRD-PARTY-NOTICES"),
-               notices_text(args, rows, versions, notices), args.newlines)
+               notices_text(args, rows, versions, notices, project), args.newlines)
     files.append("THIRD-PARTY-NOTICES")
     files.sort()
-    bom = bill_of_materials(args, files, rows, versions, notices)
+    bom = bill_of_materials(args, files, rows, versions, notices, project)
     write_text(os.path.join(args.staged, "sbom.cdx.json"),
                json.dumps(bom, indent=2, ensure_ascii=False) + "\n", "UNIX")
 

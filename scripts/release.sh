@@ -25,10 +25,10 @@ Builds the linux and windows presets, runs their tests and writes into dist/:
   kivo-contract-<version>-linux-x86_64-debug.tar.gz  its debug files
   kivo-contract-<version>-windows-x64.zip          the same for Windows: kivo-contract.dll, its
                                                    import libraries, kivo-decode.exe, README.txt
-  kivo-contract-<version>-windows-x64-debug.zip    their debug files
+  kivo-contract-<version>-windows-x64-debug.zip    their debug files and the DLL's PDB file
   SHA256SUMS                                       the checksums of every archive in dist/
-Each archive also holds THIRD-PARTY-NOTICES, sbom.cdx.json (CycloneDX) and SHA256SUMS
-(the installer holds the two DLLs alone).
+Each archive also holds LICENSE, THIRD-PARTY-NOTICES, sbom.cdx.json (CycloneDX) and
+SHA256SUMS (the installer holds the two DLLs alone).
 It first removes dist/ and build/<preset>/release and release-contract (it says what they
 hold), and installs what it needs (scripts/install-deps.sh --windows --schemas).
 

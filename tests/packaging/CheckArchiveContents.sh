@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Checks an unpacked release archive: one folder of the archive's name holding exactly the
-# files given, THIRD-PARTY-NOTICES, sbom.cdx.json and SHA256SUMS, which lists every other
-# file once, as `sha256sum -c` reads it, with the files' checksums. A symbolic link (a
-# shared library's names) counts as a file and must lead to one inside the folder. Every
-# library and program in it names its version and source commit (ExpectedVersionText.sh);
-# unless the archive is a debug archive (its name ends in -debug), none keeps debug
-# information. An INSTALL.txt or README.txt must begin with the version, an INSTALL.txt
-# name the guide beside it, a CHANGELOG.md must have a section for it; with --crlf every
-# text file the archive adds ends its lines with CR LF.
+# files given, LICENSE (the project's, as in the sources), THIRD-PARTY-NOTICES, sbom.cdx.json
+# and SHA256SUMS, which lists every other file once, as `sha256sum -c` reads it, with the
+# files' checksums. A symbolic link (a shared library's names) counts as a file and must
+# lead to one inside the folder. Every library and program in it names its version and
+# source commit (ExpectedVersionText.sh); unless the archive is a debug archive (its name
+# ends in -debug), none keeps debug information. An INSTALL.txt or README.txt must begin
+# with the version, an INSTALL.txt name the guide beside it, a CHANGELOG.md must have a
+# section for it; with --crlf every text file the archive adds ends its lines with CR LF.
 # Usage: CheckArchiveContents.sh [--crlf] <unpacked folder> <archive's folder> <version>
-#            <source dir> <file>...  (or '*': any files besides the three every archive has)
+#            <source dir> <file>...  (or '*': any files besides the four every archive has)
 # OBJDUMP names the objdump that reads the archive's binaries (default objdump).
 set -u
 export LC_ALL=C
@@ -39,9 +39,10 @@ while read -r link; do
 done < <(cd "$folder" && find . -mindepth 1 -type l | sed 's|^\./||')
 if [[ $* == '*' ]]; then
     # Whatever the archive's components install, checked elsewhere, and what every archive adds.
-    expected=$(printf '%s\n' $'THIRD-PARTY-NOTICES\nsbom.cdx.json\nSHA256SUMS' $(grep -vxE 'THIRD-PARTY-NOTICES|sbom\.cdx\.json|SHA256SUMS' <<<"$actual") | sort)
+    expected=$({ printf '%s\n' LICENSE THIRD-PARTY-NOTICES sbom.cdx.json SHA256SUMS
+        grep -vxE 'LICENSE|THIRD-PARTY-NOTICES|sbom\.cdx\.json|SHA256SUMS' <<<"$actual"; } | sort)
 else
-    expected=$(printf '%s\n' "$@" THIRD-PARTY-NOTICES sbom.cdx.json SHA256SUMS | sort)
+    expected=$(printf '%s\n' "$@" LICENSE THIRD-PARTY-NOTICES sbom.cdx.json SHA256SUMS | sort)
 fi
 [[ $actual == "$expected" ]] || fail "$top holds [ $(tr '\n' ' ' <<<"$actual")] instead of [ $(tr '\n' ' ' <<<"$expected")]"
 
@@ -80,12 +81,15 @@ done
 if [[ -f $folder/INSTALL.txt && -f $folder/administration.md ]]; then
     grep -qw 'administration\.md' "$folder/INSTALL.txt" || fail "INSTALL.txt does not name administration.md"
 fi
+if [[ -f $folder/LICENSE ]]; then
+    tr -d '\r' <"$folder/LICENSE" | cmp -s - "$source_dir/LICENSE" || fail "LICENSE is not the project's"
+fi
 if [[ -f $folder/CHANGELOG.md ]]; then
     grep -qE "^## \[${version//./\\.}\] - [0-9]{4}-[0-9]{2}-[0-9]{2}" "$folder/CHANGELOG.md" ||
         fail "CHANGELOG.md has no section '## [$version] - <date>'"
 fi
 if ((crlf)); then
-    for name in INSTALL.txt README.txt CHANGELOG.md administration.md THIRD-PARTY-NOTICES; do
+    for name in INSTALL.txt README.txt CHANGELOG.md administration.md LICENSE THIRD-PARTY-NOTICES; do
         [[ -f $folder/$name ]] || continue
         bare=$(grep -c $'[^\r]$\|^$' "$folder/$name")
         ((bare == 0)) || fail "$name has $bare lines that do not end in CR LF"

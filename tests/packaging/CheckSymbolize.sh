@@ -98,7 +98,9 @@ for tool in "${tools[@]}"; do
     expect_frame "$tool, export" "$export_name" "$export_source" --tool "$tool" "$file" "$(hex $((export_offset + 4)))"
     expect_frame "$tool, function" "$function" "$function_source" --tool "$tool" "$file" "$(hex "$function_offset")"
     expect_frame "$tool, named export" "$export_name" "$export_source" --tool "$tool" "$file" "$export_name+0x4"
-    expect_frame "$tool, named function" "$function" "$function_source" --tool "$tool" "$file" "$function+0x4"
+    # A name with a namespace (contract::ReadMessage) is no NAME+0x form: its offset serves.
+    [[ $function == *::* ]] ||
+        expect_frame "$tool, named function" "$function" "$function_source" --tool "$tool" "$file" "$function+0x4"
 done
 expect_frame "debug file alone" "$function" "$function_source" "$debug_copy" "$(hex "$function_offset")"
 

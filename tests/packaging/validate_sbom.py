@@ -4,10 +4,10 @@
 @cyclonedx/cyclonedx-library ships it (scripts/install-deps.sh --schemas brings it): its $refs to
 the SPDX and JSF schemas are resolved from the same folder, never fetched. Besides the
 schema: every file of the archive but SHA256SUMS and the bill itself is listed with its
-SHA-256, the product names the version and the commit, and each library names the version
-of the package this machine has installed. A bill with a hash that is no hash, or with a
-license id SPDX does not list, must be refused, so that the validator is seen to
-validate."""
+SHA-256, the product names the version, the commit and the project's licence, and each
+library names the version of the package this machine has installed. A bill with a hash
+that is no hash, or with a license id SPDX does not list, must be refused, so that the
+validator is seen to validate."""
 import argparse
 import copy
 import hashlib
@@ -20,6 +20,8 @@ import warnings
 import jsonschema
 
 BASE = "http://cyclonedx.org/schema/"
+# The licence of the project's own files, whose text is LICENSE.
+PROJECT_LICENSE = "Apache-2.0"
 
 
 def validator(schema_dir):
@@ -74,6 +76,9 @@ def check(folder, bom, check_bom, version, commit):
     product = bom["metadata"]["component"]
     if product.get("version") != version:
         problems.append(f"names version {product.get('version')}, not {version}")
+    if product.get("licenses") != [{"license": {"id": PROJECT_LICENSE}}]:
+        problems.append(f"names the licenses {product.get('licenses')} for the project, "
+                        f"not {PROJECT_LICENSE} alone")
     commits = [c["uid"] for c in product.get("pedigree", {}).get("commits", [])]
     if commits != ([commit] if commit else []):
         problems.append(f"names the commits {commits}, not {commit or 'none'}")

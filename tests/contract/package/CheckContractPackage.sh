@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The contract package as the Kivo team gets it. From this build tree: the default install
 # holds the two add-ins alone; the component "contract" installs into a fresh prefix, where
-# a C program builds against it through pkg-config (the shared library, and a static link
-# with --static), and through a C-only CMake project (Kivo::contract_c), a C++ program
-# through find_package(KivoContract 1.0) (Kivo::contract), and each decodes a message of
-# each header and a refused one; the package's version is the project's and the contract's
-# is given beside it; and the archive CPack makes holds what the component installs. (That
-# a second build gives the same archives is tests/packaging's release.contract_reproducible.)
+# kivo-decode needs only the C library, a C program builds against it through pkg-config
+# (the shared library, and a static link with --static) and through a C-only CMake project
+# (Kivo::contract_c, and Kivo::contract with the C++ runtime the package names), a C++
+# program through find_package(KivoContract 1.0) (Kivo::contract), and each decodes a
+# message of each header and a refused one; the package's version is the project's and the
+# contract's is given beside it; and the archive CPack makes holds what the component
+# installs. (That a second build gives the same archives is tests/packaging's
+# release.contract_reproducible.)
 # Usage: CheckContractPackage.sh <cmake> <cpack> <build tree> <work folder> <C compiler>
 #            <archive name> <project version> <contract version> <add-in file>...
 set -u
@@ -40,6 +42,15 @@ prefix=$work/prefix
 # What a program of each kind needs at run time, from its dynamic section.
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' '; }
 
+# kivo-decode carries its C++ runtime inside, as the shared library does: it needs only the
+# C library (glibc's libc, libm and loader).
+for library_needed in $(needed "$prefix/bin/kivo-decode"); do
+    case $library_needed in
+        libc.so.6 | libm.so.6 | ld-linux-x86-64.so.2) ;;
+        *) fail "the installed kivo-decode needs $library_needed" ;;
+    esac
+done
+
 # C, through pkg-config: the flags as pkg-config gives them, nothing else. The program needs
 # the shared library and the C library, no C++ runtime.
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
@@ -63,11 +74,14 @@ else
     fail "the C consumer does not link statically with pkg-config --static"
 fi
 
-# C, through a CMake project that knows no C++ (project(... LANGUAGES C)).
+# C, through a CMake project that knows no C++ (project(... LANGUAGES C)), with the shared
+# library and with the static one.
 if "$cmake" -S "$here/c" -B "$work/c-build" -G Ninja "-DCMAKE_PREFIX_PATH=$prefix" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER="$cc" >"$work/c-build.log" 2>&1 &&
     "$cmake" --build "$work/c-build" >>"$work/c-build.log" 2>&1; then
     "$work/c-build/consumer" | diff -u "$here/consumer.c.out" - || fail "the C-only CMake consumer's output differs"
+    "$work/c-build/consumer_static" | diff -u "$here/consumer.c.out" - ||
+        fail "the C-only CMake consumer of the static library (Kivo::contract) gives another output"
     grep -q -- "-- KivoContract $version, contract $contract_version\$" "$work/c-build.log" ||
         fail "find_package gives no KivoContract $version with contract $contract_version"
 else
@@ -91,8 +105,9 @@ mkdir -p "$work/unpacked"
 tar -xzf "$work/package/$archive" -C "$work/unpacked" || fail "$archive cannot be unpacked"
 top=${archive%.tar.gz}
 [[ $(ls -A "$work/unpacked") == "$top" ]] || fail "$archive does not hold one folder $top"
-# Besides, every archive has THIRD-PARTY-NOTICES, sbom.cdx.json and SHA256SUMS (tests/packaging).
-[[ $(listing "$work/unpacked/$top" | grep -vxE 'THIRD-PARTY-NOTICES|sbom\.cdx\.json|SHA256SUMS') == "$(listing "$prefix")" ]] ||
+# Besides, every archive has LICENSE, THIRD-PARTY-NOTICES, sbom.cdx.json and SHA256SUMS
+# (tests/packaging).
+[[ $(listing "$work/unpacked/$top" | grep -vxE 'LICENSE|THIRD-PARTY-NOTICES|sbom\.cdx\.json|SHA256SUMS') == "$(listing "$prefix")" ]] ||
     fail "$archive holds [ $(listing "$work/unpacked/$top" | tr '\n' ' ')]"
 
 if ((failures > 0)); then exit 1; fi

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows contract zip as the Kivo team gets it: CPack makes it from this build tree; it
 # holds one folder of its name with exactly the DLL, its two import libraries, the C header,
-# kivo-decode.exe, the documents, README.txt, CHANGELOG.md, THIRD-PARTY-NOTICES,
-# sbom.cdx.json and SHA256SUMS, the checksums of all the others, which verify. (That a
-# second build gives the same zips is tests/packaging's release.contract_reproducible.)
+# kivo-decode.exe, the documents, README.txt, CHANGELOG.md, LICENSE, THIRD-PARTY-NOTICES,
+# sbom.cdx.json and SHA256SUMS, the checksums of all the others, which verify; and its
+# notices name the JSON library kivo-decode.exe holds code of. (That a second build gives
+# the same zips is tests/packaging's release.contract_reproducible.)
 # Usage: CheckContractZip.sh <cpack> <build tree> <work folder> <archive's top folder>
 set -u
 export LC_ALL=C
@@ -28,6 +29,7 @@ mkdir -p "$work/unpacked"
 [[ $(ls -A "$work/unpacked") == "$top" ]] || fail "$archive does not hold one folder $top"
 
 expected="CHANGELOG.md
+LICENSE
 README.txt
 SHA256SUMS
 THIRD-PARTY-NOTICES
@@ -47,6 +49,10 @@ held=$(cd "$work/unpacked/$top" && find . -type f | sed 's|^\./||' | sort)
 [[ $(grep -c . "$work/unpacked/$top/SHA256SUMS") == $(($(wc -l <<<"$expected") - 1)) ]] ||
     fail "SHA256SUMS does not list every other file"
 grep -q $'\r$' "$work/unpacked/$top/README.txt" || fail "README.txt has no Windows line ends"
+# kivo-decode.exe holds code of nlohmann/json's headers, which the build reaches through a
+# link in its own folder.
+grep -q '^   bin/kivo-decode.exe holds, from nlohmann-json3-dev ' "$work/unpacked/$top/THIRD-PARTY-NOTICES" ||
+    fail "THIRD-PARTY-NOTICES does not name nlohmann-json3-dev for bin/kivo-decode.exe"
 
 if ((failures > 0)); then exit 1; fi
 echo "ok: $archive holds the DLL, its import libraries, the header and kivo-decode.exe, checked"
