@@ -4,7 +4,9 @@
 # headers and libraries), Wine, zip and unzip for the Windows archives, osslsigncode and
 # openssl for signing the DLLs, and lld for linking the test program with the MSVC ABI
 # (compiled by clang for x86_64-pc-windows-msvc). It also brings, with npm, CycloneDX's JSON
-# schemas for the test of the archives' bills of materials, into build/deps/.
+# schemas for the test of the archives' bills of materials, and (scripts/fetch-schema-readers.sh)
+# the code generators and compiler of the test of the schema's TypeScript readers, into
+# build/deps/.
 set -euo pipefail
 
 case "${1:-}" in
@@ -15,6 +17,7 @@ case "${1:-}" in
     echo "  --windows   also those of the Windows build: mingw-w64, clang 16 and lld 16, Wine, zip,"
     echo "              unzip, osslsigncode, openssl, lld"
     echo "  and, with npm, CycloneDX's JSON schemas into build/deps/ (for the archives' tests)"
+    echo "  and the tools of the test of the schema's TypeScript readers (fetch-schema-readers.sh)"
     exit 0 ;;
   ""|--windows) ;;
   *) echo "install-deps.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
@@ -74,3 +77,7 @@ print("sha512-" + base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()
   cp "$download/package/LICENSE" "$schema_dir/"
   cp -r "$download/package/res/schema" "$schema_dir/res/"
 fi
+
+# quicktype, json-schema-to-typescript and typescript for the test of the readers generated
+# from the schema of a decoded message, pinned by a committed package-lock.json.
+bash "$(dirname "$0")/fetch-schema-readers.sh"
