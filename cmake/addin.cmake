@@ -1,7 +1,7 @@
 # kivo_add_addin(<target> OUTPUT_NAME <name> [DESCRIPTION <text>] EXPORTS <list file>
 #                SOURCES ... [LIBS ...])
 # Builds one add-in the way it ships: no exceptions, no RTTI, hidden symbols, and exactly
-# the exports named in the list file (one name a line, in ordinal order). On Linux it needs
+# the exports named in the list file (kivo_export_list, exports.cmake). On Linux it needs
 # only libnotes.so and libc.so.6 at run time, carries no run path and binds its own
 # functions to itself; on Windows it is n<name>.dll, exports by name with the list's
 # ordinals, and imports only nNOTES.dll (by name), KERNEL32.dll and msvcrt.dll. It carries
@@ -16,53 +16,31 @@ function(kivo_add_addin target)
                         ${A_LIBS})
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${A_OUTPUT_NAME}
-    C_VISIBILITY_PRESET hidden
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON
     SKIP_BUILD_RPATH ON
     INSTALL_RPATH "")
   kivo_split_debug_file(${target})
   kivo_pdb_file(${target})
   kivo_shipped_binary(${target})
-  file(STRINGS ${A_EXPORTS} names REGEX "^[A-Za-z_]")
+  kivo_export_list(${target} ${A_EXPORTS})
+  # The compiler's own runtime linked in, so that nothing but the host and the C library is
+  # needed at run time.
+  target_link_options(${target} PRIVATE -static-libgcc)
   if(WIN32)
     # The Windows server loads "n" + the base name + ".dll".
-    set(dll_name n${A_OUTPUT_NAME})
-    set(def "LIBRARY ${dll_name}.dll\nEXPORTS\n")
-    set(ordinal 1)
-    foreach(n IN LISTS names)
-      string(APPEND def "  ${n} @${ordinal}\n")
-      math(EXPR ordinal "${ordinal} + 1")
-    endforeach()
-    set(def_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.def)
-    file(WRITE ${def_file} "${def}")
-    target_sources(${target} PRIVATE ${def_file})
-    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${dll_name})
-    kivo_addin_version(${target} ${A_OUTPUT_NAME} ${dll_name}.dll "${A_DESCRIPTION}")
-    target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
+    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME n${A_OUTPUT_NAME})
+    target_link_options(${target} PRIVATE -static-libstdc++)
     if(TARGET kivo_host_import_library)
       add_dependencies(${target} kivo_host_import_library)
       set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KIVO_HOST_IMPORT_LIBRARY})
     endif()
   else()
-    set(map "{\n  global:\n")
-    foreach(n IN LISTS names)
-      string(APPEND map "    ${n};\n")
-    endforeach()
-    string(APPEND map "  local:\n    *;\n};\n")
-    set(map_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
-    file(WRITE ${map_file} "${map}")
     # Every reference from inside the add-in to its own functions binds to its own
     # definition: other add-ins in the server export the same names (EMHandlerProc above
     # all), and one loaded earlier with global symbols must not take our registrations.
-    target_link_options(${target} PRIVATE -Wl,--version-script=${map_file} -Wl,--as-needed
-                        -Wl,-Bsymbolic-functions -static-libgcc)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map_file})
-    kivo_addin_version(${target} ${A_OUTPUT_NAME} lib${A_OUTPUT_NAME}.so "${A_DESCRIPTION}")
-    if(NOT KIVO_SANITIZE)
-      target_link_options(${target} PRIVATE -Wl,--no-undefined)
-    endif()
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
   endif()
+  # (The resource, what a file's properties show, is made on Windows only.)
+  kivo_version_text(${target} ${A_OUTPUT_NAME} RESOURCE n${A_OUTPUT_NAME}.dll "${A_DESCRIPTION}")
 endfunction()
 
 add_library(kivo_addin_flags INTERFACE)
@@ -85,10 +63,12 @@ endif()
 # fields, delivery): optimised as one at the link, they are inlined across files. For the
 # shipped Linux builds of GCC; sanitizer builds are for tests and stay as they are, and
 # with mingw-w64's the Windows add-ins did not link (the stack guard of
-# StackGuardWindows.cpp is not seen there) or, linked, crashed under Wine.
+# StackGuardWindows.cpp is not seen there) or, linked, crashed under Wine. The link compiles
+# again: kivo_reproducible gives it the folder maps too.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT WIN32 AND NOT KIVO_SANITIZE)
   target_compile_options(kivo_addin_flags INTERFACE $<$<COMPILE_LANGUAGE:C,CXX>:-flto=auto>)
-  # The link compiles again, so the folder maps of reproducible.cmake apply there too.
-  target_link_options(kivo_addin_flags INTERFACE -flto=auto
-    -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+  target_link_options(kivo_addin_flags INTERFACE -flto=auto)
 endif()
+# Nothing of where or when they were built (reproducible.cmake), and the hardening that
+# stops the server at a fault (hardening.cmake).
+target_link_libraries(kivo_addin_flags INTERFACE kivo_reproducible kivo_hardening)

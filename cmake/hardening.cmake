@@ -18,20 +18,22 @@
 # pads that code lacks, so it is not done; the option stays so that a toolchain with marked
 # start files marks the add-ins by itself, which the abi check then reports until the
 # documents say so. The Windows add-ins are not built with Control Flow Guard.
-# Sanitizer builds are for tests and carry their own checks.
+# kivo_hardening holds the options below, for the add-ins' compiles and links
+# (kivo_addin_flags). Sanitizer builds are for tests and carry their own checks.
+add_library(kivo_hardening INTERFACE)
 if(KIVO_SANITIZE)
   return()
 endif()
 
-target_compile_options(kivo_addin_flags INTERFACE
+target_compile_options(kivo_hardening INTERFACE
   $<$<COMPILE_LANGUAGE:C,CXX>:-fstack-protector-strong>)
 if(WIN32)
-  target_link_options(kivo_addin_flags INTERFACE
+  target_link_options(kivo_hardening INTERFACE
     -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va)
 else()
-  target_compile_options(kivo_addin_flags INTERFACE
+  target_compile_options(kivo_hardening INTERFACE
     $<$<COMPILE_LANGUAGE:C,CXX>:-fcf-protection>
     $<$<AND:$<COMPILE_LANGUAGE:C,CXX>,$<NOT:$<CONFIG:Debug>>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
-  target_link_options(kivo_addin_flags INTERFACE
+  target_link_options(kivo_hardening INTERFACE
     -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
 endif()

@@ -1,13 +1,12 @@
 # The project's version in every file it ships, without adding an export: a text
 # "<name> <version> (commit <commit>)" in its read-only data (what `strings` shows) and, in
 # a DLL or program for Windows, a version resource (what a file's properties show). The
-# commit is the source tree's (SourceCommit.cmake), read again at every build into a
-# generated header that changes only with the commit, so a new commit recompiles only the
+# version text is SourceCommit.cmake's, which a custom target runs at every build: it
+# writes a header that changes only with the commit, so a new commit recompiles only the
 # files that include it and relinks what holds them.
 if(WIN32)
   enable_language(RC)
 endif()
-include(${CMAKE_CURRENT_LIST_DIR}/SourceCommit.cmake)
 
 set(KIVO_SOURCE_COMMIT_DIR ${CMAKE_BINARY_DIR}/source-commit)
 add_custom_target(kivo_source_commit
@@ -54,9 +53,4 @@ function(kivo_version_text target name)
     set_source_files_properties(${dir}/VersionResource.rc PROPERTIES
       OBJECT_DEPENDS ${KIVO_SOURCE_COMMIT_DIR}/KivoSourceCommit.h)
   endif()
-endfunction()
-
-# kivo_addin_version(<target> <name> <file name> <description>)
-function(kivo_addin_version target name file_name description)
-  kivo_version_text(${target} ${name} RESOURCE ${file_name} "${description}")
 endfunction()

@@ -1,5 +1,6 @@
-// The C interface's decoded message (kivo_decode.h): decoding, freeing, and the accessors,
-// which read what the message's block holds (OpaqueMessage.h) and allocate nothing.
+// The C interface (kivo_decode.h) but its JSON (CJson.cpp): decoding, freeing, the
+// accessors, which read what the message's block holds (OpaqueMessage.h) and allocate
+// nothing, the names of the statuses and the versions.
 #include <stdlib.h>
 #include <string.h>
 
@@ -38,12 +39,17 @@ const char *NoText(size_t *length) {
     return nullptr;
 }
 
+constexpr bool SameText(const char *a, const char *b) {
+    return *a == *b && (*a == '\0' || SameText(a + 1, b + 1));
+}
+static_assert(SameText(KIVO_CONTRACT_VERSION, contract::kContractVersion),
+              "kivo_decode.h names the contract version of MessageContract.h");
+
 }  // namespace
 
 extern "C" kivo_message *kivo_decode(const char *bytes, size_t length) {
-    if (!bytes && length != 0)
-        return contract::NewRefusal(contract::DecodeErrorKind::UnknownHeader,
-                                    "the message is NULL");
+    if (contract::NullBytes(bytes, length))
+        return contract::NewRefusal(KIVO_INVALID_ARGUMENT, contract::kNullBytesProblem);
     return contract::NewMessage(bytes ? std::string_view(bytes, length) : std::string_view());
 }
 
@@ -118,17 +124,34 @@ extern "C" int kivo_field_flag(const kivo_field *field) {
 }
 
 extern "C" size_t kivo_field_entry_count(const kivo_field *field) {
-    return IsKind(field, FieldKind::TextList) || IsKind(field, FieldKind::IdList) ? field->length
+    return IsKind(field, FieldKind::TextList) || IsKind(field, FieldKind::IdList) ? field->count
                                                                                   : 0;
 }
 
 extern "C" const char *kivo_field_entry_text(const kivo_field *field, size_t index,
                                              size_t *length) {
-    if (!IsKind(field, FieldKind::TextList) || index >= field->length) return NoText(length);
+    if (!IsKind(field, FieldKind::TextList) || index >= field->count) return NoText(length);
     if (length) *length = field->entries[index].length;
     return field->entries[index].text;
 }
 
 extern "C" uint32_t kivo_field_entry_id(const kivo_field *field, size_t index) {
-    return IsKind(field, FieldKind::IdList) && index < field->length ? field->ids[index] : 0;
+    return IsKind(field, FieldKind::IdList) && index < field->count ? field->ids[index] : 0;
+}
+
+extern "C" const char *kivo_contract_version(void) {
+    return contract::kContractVersion;
+}
+
+extern "C" long kivo_library_version(void) {
+    return KIVO_VERSION_NUMBER;
+}
+
+extern "C" const char *kivo_status_name(int status) {
+    if (status == KIVO_OK) return "ok";
+    if (status == KIVO_NO_MEMORY) return "no memory";
+    if (status == KIVO_INVALID_ARGUMENT) return "invalid argument";
+    if (status >= KIVO_UNKNOWN_HEADER && status <= KIVO_AMBIGUOUS)
+        return contract::DecodeErrorName(contract::ErrorOf(static_cast<kivo_status>(status)));
+    return "";
 }

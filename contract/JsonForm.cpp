@@ -1,4 +1,5 @@
-// A decoded or refused message of the C++ interface as one line of JSON (JsonWriter.h).
+// The JSON form of a message (JsonForm.h), written by one writer from either form of a
+// decoded message: the reading over the message's bytes, or the C++ DecodedMessage.
 #include "JsonForm.h"
 
 #include "FieldParsing.h"
@@ -57,42 +58,126 @@ private:
     const MessageReading &reading_;
 };
 
-}  // namespace
-
-size_t WriteJson(const DecodeResult &result, std::string_view leading, std::string &buffer,
-                 size_t at) {
-    JsonWriter out(buffer, at);
-    out.literal("{");
-    out.literal(leading);
-    if (result.ok)
-        WriteMessageMembers(*result.message.contract, DecodedFields(result.message), out);
-    else
-        WriteRefusalMembers(DecodeErrorName(result.error), result.problem, out);
+// The members of a decoded message's object, "event":ID,"operation":...,"fields":{...}, and
+// "notUtf8":[names] when some text was not UTF-8. `fields` is one of the two readers above:
+// count() fields and, for field i, definition(i), number(i), flag(i), text(i), and a
+// function called with each entry of a text list, entries(i, f), or each ID of an ID list,
+// ids(i, f).
+template <class Fields>
+void WriteMessageMembers(const MessageContract &contract, const Fields &fields, JsonWriter &out) {
+    out.literal("\"");
+    out.literal(HeaderKey(contract.header));
+    out.literal("\":");
+    out.number(contract.code);
+    out.literal(",\"operation\":");
+    out.string(contract.operation);
+    out.literal(",\"fields\":{");
+    // Bit i: field i held a text that was not UTF-8. A decoded message has at most
+    // kMostFields fields; one made by hand with more than 32 is marked in its first 32.
+    static_assert(kMostFields <= 32, "every field of a decoded message has its bit");
+    uint32_t notUtf8 = 0;
+    const size_t count = fields.count();
+    for (size_t i = 0; i < count; ++i) {
+        const FieldDefinition &field = fields.definition(i);
+        if (i) out.literal(",");
+        out.string(field.name);
+        out.literal(":");
+        bool utf8 = true;
+        switch (field.kind) {
+            case FieldKind::Int32:
+            case FieldKind::Uint16:
+            case FieldKind::NoteId:
+            case FieldKind::Hex32:
+            case FieldKind::Hex16:
+                out.number(fields.number(i));
+                break;
+            case FieldKind::Flag:
+                out.literal(fields.flag(i) ? "true" : "false");
+                break;
+            case FieldKind::Text:
+            case FieldKind::SafeText:
+                utf8 = out.string(fields.text(i));
+                break;
+            case FieldKind::TextList: {
+                const char *separator = "[";
+                fields.entries(i, [&](std::string_view entry) {
+                    out.literal(separator);
+                    separator = ",";
+                    utf8 = out.string(entry) && utf8;
+                });
+                out.literal(*separator == '[' ? "[]" : "]");
+                break;
+            }
+            case FieldKind::IdList: {
+                const char *separator = "[";
+                fields.ids(i, [&](uint32_t id) {
+                    out.literal(separator);
+                    separator = ",";
+                    out.number(id);
+                });
+                out.literal(*separator == '[' ? "[]" : "]");
+                break;
+            }
+        }
+        if (!utf8 && i < 32) notUtf8 |= uint32_t{1} << i;
+    }
     out.literal("}");
-    return out.end();
+    if (!notUtf8) return;
+    out.literal(",\"");
+    out.literal(kNotUtf8Key);
+    out.literal("\":[");
+    for (size_t i = 0, written = 0; i < count; ++i) {
+        if (!(notUtf8 & (uint32_t{1} << i))) continue;
+        if (written++) out.literal(",");
+        out.string(fields.definition(i).name);
+    }
+    out.literal("]");
 }
 
-size_t WriteReadingJson(const MessageReading &reading, std::string_view leading,
-                        std::string &buffer, size_t at) {
-    JsonWriter out(buffer, at);
+void WriteRefusalMembers(const char *error, std::string_view problem, JsonWriter &out) {
+    out.literal("\"error\":");
+    out.string(error);
+    out.literal(",\"problem\":");
+    out.string(problem);
+}
+
+// The one object writer: a decoded message's when `contract` is set, else the refusal's.
+template <class Fields>
+void WriteObject(const MessageContract *contract, const Fields &fields, DecodeErrorKind error,
+                 std::string_view problem, std::string_view leading, JsonWriter &out) {
     out.literal("{");
     out.literal(leading);
-    if (reading.ok)
-        WriteMessageMembers(*reading.contract, ReadingFields(reading), out);
+    if (contract)
+        WriteMessageMembers(*contract, fields, out);
     else
-        WriteRefusalMembers(DecodeErrorName(reading.error), reading.problem, out);
+        WriteRefusalMembers(DecodeErrorName(error), problem, out);
     out.literal("}");
-    return out.end();
+}
+
+}  // namespace
+
+void WriteRefusalJson(const char *error, std::string_view problem, JsonWriter &out) {
+    out.literal("{");
+    WriteRefusalMembers(error, problem, out);
+    out.literal("}");
+}
+
+void WriteJson(const MessageReading &reading, std::string_view leading, JsonWriter &out) {
+    WriteObject(reading.ok ? reading.contract : nullptr, ReadingFields(reading), reading.error,
+                reading.problem, leading, out);
 }
 
 void AppendJson(const DecodeResult &result, std::string_view leading, std::string &out) {
-    out.resize(WriteJson(result, leading, out, out.size()));
+    JsonWriter writer;
+    WriteObject(result.ok ? result.message.contract : nullptr, DecodedFields(result.message),
+                result.error, result.problem, leading, writer);
+    out += writer.text();
 }
 
 void AppendJsonString(std::string_view text, std::string &out) {
-    JsonWriter writer(out, out.size());
+    JsonWriter writer;
     writer.string(text);
-    out.resize(writer.end());
+    out += writer.text();
 }
 
 std::string JsonLine(const DecodedMessage &message) {

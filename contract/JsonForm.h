@@ -29,12 +29,6 @@ std::string JsonLine(const DecodedMessage &message);
 // or nothing.
 void AppendJson(const DecodeResult &result, std::string_view leading, std::string &out);
 
-// Writes the object of a message at position `at` of `buffer`, which it enlarges where it
-// must but never shrinks, and returns the position after it: for a caller that writes many
-// messages into one buffer it keeps.
-size_t WriteJson(const DecodeResult &result, std::string_view leading, std::string &buffer,
-                 size_t at);
-
 // Appends `text` as a JSON string, in double quotes.
 void AppendJsonString(std::string_view text, std::string &out);
 

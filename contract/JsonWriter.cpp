@@ -3,6 +3,9 @@
 
 #include <string.h>
 
+#include <new>
+
+#include "PlainBytes.h"
 #include "Utf8.h"
 
 namespace contract {
@@ -14,26 +17,6 @@ const char kReplacementCharacter[] = "\xef\xbf\xbd";
 // The longest form of one byte of a text in a JSON string: \u00XX for a control character
 // (a byte that is not UTF-8 becomes at most the three bytes of U+FFFD).
 constexpr size_t kLongestEscape = 6;
-
-// The bytes a JSON string holds as they are: printable ASCII but the quote and the
-// backslash.
-struct PlainBytes {
-    bool plain[256] = {};
-    constexpr PlainBytes() {
-        for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
-    }
-};
-constexpr PlainBytes kPlain;
-
-// Whether all eight bytes of a word are plain, tested at once (a false "no" only sends the
-// caller to its byte-by-byte loop).
-bool AllPlain(uint64_t word) {
-    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-    const auto hasZero = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-    const uint64_t below20 = (word - kOnes * 0x20) & ~word & kHighs;
-    return !((word & kHighs) | below20 | hasZero(word ^ (kOnes * '"')) |
-             hasZero(word ^ (kOnes * '\\')));
-}
 
 // The end of the run of plain bytes from `i`.
 size_t PlainRunEnd(std::string_view text, size_t i) {
@@ -79,7 +62,40 @@ char *Escape(unsigned char c, char *p) {
     }
 }
 
+// The characters written as \uNNNN though JSON lets them stand as they are: the C1
+// controls U+0080 to U+009F (U+009B starts a terminal's command as ESC [ does) and the
+// bidirectional controls, which reorder what follows on a screen, so that the JSON shown
+// raw on a terminal acts on nothing; and U+2028 and U+2029, which end a line in
+// JavaScript, so that a reader that takes the JSON for JavaScript does not break there.
+// Each is a sequence of two bytes led by 0xc2 or 0xd8, or of three led by 0xe2.
+bool EscapedInJson(uint32_t code) {
+    return (code >= 0x80 && code <= 0x9f) || code == 0x61c || code == 0x200e || code == 0x200f ||
+           code == 0x2028 || code == 0x2029 || (code >= 0x202a && code <= 0x202e) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+// \uNNNN of a code point of the Basic Multilingual Plane, written at `p`; the position
+// after it. Its six bytes fit the room of a sequence of two or more (kLongestEscape each).
+char *EscapeCodePoint(uint32_t code, char *p) {
+    static const char kHex[] = "0123456789abcdef";
+    *p++ = '\\';
+    *p++ = 'u';
+    for (int shift = 12; shift >= 0; shift -= 4) *p++ = kHex[(code >> shift) & 15];
+    return p;
+}
+
 }  // namespace
+
+void JsonWriter::grow(size_t capacity) {
+    // At least twice the block, so that a JSON of n bytes takes O(log n) steps to grow to.
+    constexpr size_t kFirstCapacity = 256;
+    size_t enough = capacity_ ? capacity_ * 2 : kFirstCapacity;
+    if (enough < capacity) enough = capacity;
+    char *block = static_cast<char *>(realloc(block_, enough));
+    if (!block) throw std::bad_alloc();
+    block_ = block;
+    capacity_ = enough;
+}
 
 bool JsonWriter::string(std::string_view text) {
     char *const start = room(text.size() * kLongestEscape + 2);
@@ -101,12 +117,12 @@ bool JsonWriter::string(std::string_view text) {
             continue;
         }
         const Utf8Step step = NextUtf8(text.substr(i));
-        if (step.valid && step.length == 3 && c == 0xe2 && bytes[i + 1] == '\x80' &&
-            (bytes[i + 2] == '\xa8' || bytes[i + 2] == '\xa9')) {
-            // U+2028 and U+2029 end a line in JavaScript: a reader that takes the JSON for
-            // JavaScript would otherwise break there.
-            memcpy(p, bytes[i + 2] == '\xa8' ? "\\u2028" : "\\u2029", 6);
-            p += 6;
+        // Only sequences led by 0xc2, 0xd8 or 0xe2 can be escaped (EscapedInJson).
+        const uint32_t code = step.valid && (c == 0xc2 || c == 0xd8 || c == 0xe2)
+                                  ? CodePointOf(text.substr(i, step.length))
+                                  : 0;
+        if (code && EscapedInJson(code)) {
+            p = EscapeCodePoint(code, p);
         } else if (step.valid) {
             memcpy(p, bytes + i, step.length);
             p += step.length;
@@ -120,13 +136,6 @@ bool JsonWriter::string(std::string_view text) {
     *p++ = '"';
     at_ += static_cast<size_t>(p - start);
     return utf8;
-}
-
-void WriteRefusalMembers(const char *error, std::string_view problem, JsonWriter &out) {
-    out.literal("\"error\":");
-    out.string(error);
-    out.literal(",\"problem\":");
-    out.string(problem);
 }
 
 }  // namespace contract

@@ -1,7 +1,8 @@
 // Where the fields of one message lie: its header read, its contract found and, for each
 // field, the bytes of the message it takes, checked against the field's kind. Nothing is
-// copied: the decoded forms (DecodedMessage, the C interface's kivo_message, the JSON) are
-// all made from such a reading.
+// copied. Every other form is made from a reading: the JSON is written from it
+// (JsonWriter.h), the C interface's kivo_message copies it into one block
+// (OpaqueMessage.h), and DecodeMessage parses it into a DecodedMessage's values.
 #ifndef KIVO_CONTRACT_MESSAGEREADING_H
 #define KIVO_CONTRACT_MESSAGEREADING_H
 

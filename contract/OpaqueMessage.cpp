@@ -19,7 +19,9 @@ static_assert(alignof(kivo_message) <= alignof(max_align_t), "malloc aligns the 
 static_assert(sizeof(kivo_message) % alignof(TextEntry) == 0, "the entries follow aligned");
 static_assert(sizeof(TextEntry) % alignof(uint32_t) == 0, "the IDs follow aligned");
 
-kivo_message *Refused(DecodeErrorKind error, std::string_view words) {
+}  // namespace
+
+kivo_message *NewRefusal(kivo_status status, std::string_view words) noexcept {
     const size_t size = sizeof(kivo_message) + words.size() + 1;
     void *block = malloc(size);
     if (!block) return nullptr;
@@ -27,18 +29,20 @@ kivo_message *Refused(DecodeErrorKind error, std::string_view words) {
     char *problem = static_cast<char *>(block) + sizeof(kivo_message);
     memcpy(problem, words.data(), words.size());
     problem[words.size()] = '\0';
-    message->status = StatusOf(error);
+    message->status = status;
     message->definition = nullptr;
     message->problem = problem;
     message->fieldCount = 0;
     return message;
 }
 
-size_t ListLength(FieldKind kind, std::string_view text) {
-    size_t length = 0;
+namespace {
+
+size_t ListCount(FieldKind kind, std::string_view text) {
+    size_t count = 0;
     ListPieces pieces(kind, text);
-    for (std::string_view piece; pieces.next(piece);) ++length;
-    return length;
+    for (std::string_view piece; pieces.next(piece);) ++count;
+    return count;
 }
 
 kivo_message *Decoded(const MessageReading &reading) {
@@ -53,8 +57,8 @@ kivo_message *Decoded(const MessageReading &reading) {
     size_t entryCount = 0, idCount = 0;
     for (size_t f = 0; f < fieldCount; ++f) {
         const FieldKind kind = contract.fields[f].kind;
-        if (kind == FieldKind::TextList) entryCount += ListLength(kind, reading.fields[f]);
-        if (kind == FieldKind::IdList) idCount += ListLength(kind, reading.fields[f]);
+        if (kind == FieldKind::TextList) entryCount += ListCount(kind, reading.fields[f]);
+        if (kind == FieldKind::IdList) idCount += ListCount(kind, reading.fields[f]);
     }
     const size_t entriesAt = sizeof(kivo_message);
     const size_t idsAt = entriesAt + entryCount * sizeof(TextEntry);
@@ -87,6 +91,7 @@ kivo_message *Decoded(const MessageReading &reading) {
         field.number = 0;
         field.text = nullptr;
         field.length = 0;
+        field.count = 0;
         field.entries = nullptr;
         field.ids = nullptr;
         switch (field.definition->kind) {
@@ -100,7 +105,7 @@ kivo_message *Decoded(const MessageReading &reading) {
                 ListPieces pieces(FieldKind::TextList, bytes);
                 for (std::string_view piece; pieces.next(piece);)
                     *entries++ = {copied(piece), piece.size()};
-                field.length = static_cast<size_t>(entries - field.entries);
+                field.count = static_cast<size_t>(entries - field.entries);
                 break;
             }
             case FieldKind::IdList: {
@@ -108,7 +113,7 @@ kivo_message *Decoded(const MessageReading &reading) {
                 ListPieces pieces(FieldKind::IdList, bytes);
                 for (std::string_view piece; pieces.next(piece);)
                     *ids++ = static_cast<uint32_t>(FieldNumber(FieldKind::NoteId, piece));
-                field.length = static_cast<size_t>(ids - field.ids);
+                field.count = static_cast<size_t>(ids - field.ids);
                 break;
             }
             default:
@@ -125,16 +130,12 @@ kivo_message *NewMessage(std::string_view bytes) noexcept {
     try {
         MessageReading reading;
         ReadMessage(bytes, reading);
-        return reading.ok ? Decoded(reading) : Refused(reading.error, reading.problem);
+        return reading.ok ? Decoded(reading) : NewRefusal(StatusOf(reading.error), reading.problem);
     } catch (...) {
         // Out of memory while reading (a refusal's words, the pieces of a message with
         // commas in its texts).
         return nullptr;
     }
-}
-
-kivo_message *NewRefusal(DecodeErrorKind error, std::string_view problem) noexcept {
-    return Refused(error, problem);
 }
 
 }  // namespace contract

@@ -27,7 +27,8 @@ struct kivo_field {
     const contract::FieldDefinition *definition;
     int64_t number;    // the integer kinds, and a flag as 1 or 0
     const char *text;  // a text: its bytes in the message's copy, a zero byte after them
-    size_t length;     // a text's bytes, or a list's entries
+    size_t length;     // a text's bytes
+    size_t count;      // a list's entries or IDs
     const contract::TextEntry *entries;  // a text list's entries
     const uint32_t *ids;                 // an ID list's IDs
 };
@@ -63,8 +64,14 @@ constexpr DecodeErrorKind ErrorOf(kivo_status status) {
 // Decodes the bytes into a new block, to be freed with free(); null when memory runs out.
 kivo_message *NewMessage(std::string_view bytes) noexcept;
 
-// A refused message with this error and problem, in a new block as above.
-kivo_message *NewRefusal(DecodeErrorKind error, std::string_view problem) noexcept;
+// A refused message with this status and problem, in a new block as above.
+kivo_message *NewRefusal(kivo_status status, std::string_view problem) noexcept;
+
+// Both decoding functions refuse NULL bytes with a length other than 0, in these words.
+inline bool NullBytes(const char *bytes, size_t length) {
+    return !bytes && length != 0;
+}
+constexpr char kNullBytesProblem[] = "the message is NULL";
 
 }  // namespace contract
 

@@ -3,19 +3,21 @@
 
 #include <stdio.h>
 
+#include "EscapedCodePoints.h"
 #include "FieldParsing.h"
-
 #include "Utf8.h"
 
 namespace contract {
 
 namespace {
 
-// A C1 control, which a terminal may take as the start of a command (U+009B is CSI), or a
-// control of the bidirectional algorithm, which reorders what follows on screen.
-bool ActsOnTheTerminal(uint32_t code) {
-    return (code >= 0x80 && code <= 0x9f) || code == 0x61c || code == 0x200e || code == 0x200f ||
-           (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+// A code point as an escape: \uNNNN in the Basic Multilingual Plane, \UNNNNNNNN above it,
+// so that the digits that follow an escape are never read as part of it.
+void AppendEscape(uint32_t code, std::string &out) {
+    char escaped[11];
+    snprintf(escaped, sizeof escaped, code <= 0xffff ? "\\u%04x" : "\\U%08x",
+             static_cast<unsigned>(code));
+    out += escaped;
 }
 
 // The text's bytes in the printable form; `quote` is also escaped (0: none).
@@ -37,10 +39,8 @@ void AppendPrintable(std::string_view bytes, char quote, std::string &out) {
         }
         const Utf8Step step = byte >= 0x80 ? NextUtf8(bytes.substr(i)) : Utf8Step{1, false};
         const uint32_t code = step.valid ? CodePointOf(bytes.substr(i, step.length)) : 0;
-        if (step.valid && ActsOnTheTerminal(code)) {
-            char escaped[7];
-            snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(code));
-            out += escaped;
+        if (step.valid && EscapedInText(code)) {
+            AppendEscape(code, out);
         } else if (step.valid) {
             out.append(bytes.data() + i, step.length);
         } else {

@@ -8,8 +8,27 @@
 #include <stddef.h>
 #include <stdint.h>
 
-/* The version of the message contract this header describes; kivo_contract_version() gives
-   the one of the library a program runs with. */
+/* The version of the library this header belongs to, the project's version: the major,
+   minor and patch numbers, and the three as one number, MAJOR * 1000000 + MINOR * 1000 +
+   PATCH, which grows with every release. kivo_library_version() gives the number of the
+   library a program runs with.
+
+   Within a major version a later library serves every program built with an earlier
+   header of it: functions are only added, never changed or removed; what a function does
+   is only extended to what it refused before; the enums only grow, by values appended at
+   their end. So a program takes a status, header or kind that it does not know (from a
+   later library) as "other": a refused message of a kind it cannot name, or a field it
+   reads through the kind's accessors only when it knows the kind. A new major version
+   (a new SONAME, libkivo-contract.so.2) may change anything. */
+#define KIVO_VERSION_MAJOR 1
+#define KIVO_VERSION_MINOR 1
+#define KIVO_VERSION_PATCH 0
+#define KIVO_VERSION_NUMBER \
+    (KIVO_VERSION_MAJOR * 1000000L + KIVO_VERSION_MINOR * 1000L + KIVO_VERSION_PATCH)
+
+/* The version of the message contract this header describes, apart from the library's:
+   which messages it reads. kivo_contract_version() gives the one of the library a program
+   runs with. */
 #define KIVO_CONTRACT_VERSION "1.0"
 
 /* KIVO_API marks the functions of the library. On Windows they are imported from
@@ -44,7 +63,8 @@ typedef struct kivo_message kivo_message; /* a decoded or refused message */
 typedef struct kivo_field kivo_field;     /* one field of a decoded message */
 
 /* How decoding went: KIVO_OK, one of the errors of docs/messages.md (in the order the
-   decoder tests for them), or KIVO_NO_MEMORY. */
+   decoder tests for them), KIVO_NO_MEMORY, or KIVO_INVALID_ARGUMENT. A later library may
+   append statuses: take one this header does not name as a refusal of another kind. */
 typedef enum kivo_status {
     KIVO_OK = 0,
     KIVO_UNKNOWN_HEADER = 1,    /* neither "[[event:ID]];" nor "[[dbhookevent:CODE]];" */
@@ -54,17 +74,20 @@ typedef enum kivo_status {
     KIVO_WRONG_FIELD_COUNT = 5, /* too few fields, or too many for its texts to hold */
     KIVO_BAD_VALUE = 6,         /* a number, flag or ID list not in its form */
     KIVO_AMBIGUOUS = 7,         /* the extra commas could belong to several texts */
-    KIVO_NO_MEMORY = 8          /* kivo_decode ran out of memory (the message is NULL) */
+    KIVO_NO_MEMORY = 8,         /* kivo_decode ran out of memory (the message is NULL) */
+    KIVO_INVALID_ARGUMENT = 9   /* the bytes were NULL with a length other than 0 */
 } kivo_status;
 
-/* Which add-in's header a decoded message has. */
+/* Which add-in's header a decoded message has (a later library may append one). */
 typedef enum kivo_header {
     KIVO_HEADER_NONE = 0,  /* a refused message */
     KIVO_HEADER_EVENT = 1, /* "[[event:ID]];", the extension-manager add-in */
     KIVO_HEADER_HOOK = 2   /* "[[dbhookevent:CODE]];", the database-hook add-in */
 } kivo_header;
 
-/* A field's kind, as docs/messages.md names it; it says which accessor gives its value. */
+/* A field's kind, as docs/messages.md names it; it says which accessor gives its value. A
+   later library may append kinds: a field of a kind this header does not name is skipped,
+   or read as its JSON. */
 typedef enum kivo_kind {
     KIVO_KIND_NONE = 0,      /* no field (NULL) */
     KIVO_KIND_INT32 = 1,     /* kivo_field_number: -2147483648 to 2147483647 */
@@ -82,8 +105,9 @@ typedef enum kivo_kind {
 /* Decodes one message: `length` bytes at `bytes`, without a line end; they may hold any
    value, zero included, and `bytes` may be NULL when `length` is 0. The message keeps a
    copy of what it needs, so the bytes may go once this returns. Returns a message that is
-   decoded or refused (kivo_message_status says which), or NULL when memory runs out. Free
-   it once with kivo_message_free. */
+   decoded or refused (kivo_message_status says which; KIVO_INVALID_ARGUMENT for NULL
+   bytes with a length other than 0), or NULL when memory runs out. Free it once with
+   kivo_message_free. */
 KIVO_API kivo_message *kivo_decode(const char *bytes, size_t length);
 
 /* Frees a message of kivo_decode and everything read from it; NULL does nothing. */
@@ -97,8 +121,8 @@ KIVO_API kivo_status kivo_message_status(const kivo_message *message);
 KIVO_API const char *kivo_message_problem(const kivo_message *message);
 
 /* A kivo_status in the few words kivo-decode and the JSON name it: "ok", "unknown header",
-   "ambiguous", ..., "no memory"; "" for a value that is no status (an int, so that any
-   value may be given). A static text. */
+   "ambiguous", ..., "no memory", "invalid argument"; "" for a value that is no status (an
+   int, so that any value may be given). A static text. */
 KIVO_API const char *kivo_status_name(int status);
 
 /* The header of a decoded message; KIVO_HEADER_NONE when refused. */
@@ -162,15 +186,21 @@ KIVO_API uint32_t kivo_field_entry_id(const kivo_field *field, size_t index);
    {"error":...,"problem":...} when the message is refused. Both are zero-terminated UTF-8:
    a text that is not UTF-8 has each ill-formed part as U+FFFD, and the object then names
    such fields in "notUtf8":[...], so their strings are known not to be the host's bytes.
+   NULL bytes with a length other than 0 are refused with {"error":"invalid argument",...}.
    `error` may be NULL when the reason is not wanted; *error is set to NULL on success.
    When memory runs out it returns NULL and sets *error to NULL. Free both with kivo_free. */
-KIVO_API char *kivo_decode_json(const char *message, size_t length, char **error);
+KIVO_API char *kivo_decode_json(const char *bytes, size_t length, char **error);
 
 /* Frees a text of kivo_decode_json; NULL does nothing. */
 KIVO_API void kivo_free(void *text);
 
 /* The version of the contract the library reads ("1.0"), a static text. */
 KIVO_API const char *kivo_contract_version(void);
+
+/* The library's version as one number, KIVO_VERSION_NUMBER of the header it was built with
+   (1001000 for 1.1.0): a program built with a header of the same major version and a
+   number not above it may use every function of its header. */
+KIVO_API long kivo_library_version(void);
 
 #ifdef __cplusplus
 }

@@ -5,11 +5,10 @@
 // console, leave no queue handle open, misuse no host call, write into none of the host's
 // memory, and leak nothing (libFuzzer's leak detection).
 //
-// Input: the event, u8 < 0xF0: the row u8 % kSignatureCount of EventSignatures(), else any
-// id u16; the status, u8 < 0xE0: 0, else u16; then kSlots arguments, each decoded by its
-// position's kind in the event's signature ('t' a text, 'v' values, otherwise an int); for
-// an id without a row each argument is led by a u8 that picks the kind (%3: int, text,
-// values).
+// Input: the event id u16, so that an input names its event whatever rows the table gains;
+// the status, u8 < 0xE0: 0, else u16; then kSlots arguments, each decoded by its position's
+// kind in the event's signature ('t' a text, 'v' values, otherwise an int); for an id
+// without a row each argument is led by a u8 that picks the kind (%3: int, text, values).
 // Then the model commands of HostModelInput.h. See HostArgumentInput.h for the encodings.
 #include <stddef.h>
 #include <stdint.h>
@@ -96,8 +95,7 @@ struct Event {
 
 Event DecodeEvent(FuzzInput &in) {
     Event event;
-    const uint8_t choice = in.byte();
-    event.eventId = choice < 0xF0 ? EventSignatures()[choice % kSignatureCount].eventId : in.u16();
+    event.eventId = in.u16();
     event.status = in.byte() < 0xE0 ? 0 : in.u16();
     event.signature = FindSignature(event.eventId);
     const std::string slots = event.signature ? event.signature->slots : "";
@@ -159,7 +157,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         StandinRegistrationAt(i, &r.eventId, &r.flags, &r.handler, &r.recursionId, nullptr);
         addin.registrations.push_back(r);
     }
-    if (addin.registrations.size() != kSignatureCount) FailInput("not every row registered");
+    if (addin.registrations.size() != EventSignatures().size()) {
+        FailInput("not every row registered");
+    }
     StandinReset();
     return 0;
 }

@@ -26,7 +26,8 @@ std::string SlotsOf(standin::ArgumentKind kind) {
 
 std::vector<EventSignature> BuildSignatures() {
     std::vector<EventSignature> signatures;
-    for (const standin::HostArgumentList &list : standin::kHostArgumentLists) {
+    for (size_t row = 0; row < standin::kHostArgumentListCount; ++row) {
+        const standin::HostArgumentList &list = standin::kHostArgumentLists[row];
         EventSignature signature{list.eventId, ""};
         for (size_t i = 0; i < list.count(); ++i) signature.slots += SlotsOf(list.kinds[i]);
         signatures.push_back(signature);

@@ -27,8 +27,6 @@ struct EventSignature {
     std::string slots;
 };
 
-constexpr size_t kSignatureCount = standin::kHostArgumentListCount;
-
 // Every reported event's signature, in the order of the add-in's hook table.
 const std::vector<EventSignature> &EventSignatures();
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 # Writes the seed inputs of cevent_params_fuzz into corpus/cevent_params: builder sequences
 # in the fuzzer's input encoding (see DecodeOperation in CEventParamsFuzz.cpp).
+#   python3 fuzz/make_builder_seeds.py [CORPUS]    (CORPUS: where to write; default fuzz/corpus)
 import os
+import shutil
 import struct
+import sys
 
 NONE, FAIL_FIRST, FAIL_ALL = 0, 1, 2
 SEPARATORS = {":": 0, "": 1, "--": 2}
@@ -127,8 +130,11 @@ SEEDS = {
         + int_param(3) + close(),
 }
 
-folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "cevent_params")
-os.makedirs(folder, exist_ok=True)
+corpus = (sys.argv[1] if len(sys.argv) > 1
+          else os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus"))
+folder = os.path.join(corpus, "cevent_params")
+shutil.rmtree(folder, ignore_errors=True)
+os.makedirs(folder)
 for name, data in SEEDS.items():
     with open(os.path.join(folder, name), "wb") as out:
         out.write(data)

@@ -30,6 +30,12 @@ def linked_objects(link_record):
     return objects
 
 
+def linked_from_elsewhere(link_record, own_folders):
+    """The objects of linked_objects() from outside the given folders (the build's own)."""
+    return {path for path in linked_objects(link_record)
+            if not inside(re.sub(r"\(.*\)$", "", path), own_folders)}
+
+
 def gnu_map_objects(lines):
     """What GNU ld's map lists: "Archive member included ..." and "LOAD <object>"."""
     objects = set()
@@ -39,7 +45,9 @@ def gnu_map_objects(lines):
             in_members = True
             continue
         if in_members and line and not line[0].isspace():
-            match = re.match(r"^(.+?\.a)\((.+)\)$", line)
+            # GNU ld writes the file that wanted the member on the next line, or on the
+            # same one from column 30 when the member's name is shorter than 29 columns.
+            match = re.match(r"^(.+?\.a)\(([^()]+)\)(?: {2,}\S.*)?$", line)
             if not match:
                 in_members = False
             elif match[1].startswith("/"):
@@ -155,9 +163,8 @@ def held_from_elsewhere(name, binaries, objdump, own_folders):
     built, link_map = binaries[key]
     held = {}
     if link_map:
-        for path in linked_objects(link_map):
-            if not inside(re.sub(r"\(.*\)$", "", path), own_folders):
-                held[path] = "object"
+        for path in linked_from_elsewhere(link_map, own_folders):
+            held[path] = "object"
     debug_file = built + ".debug" if os.path.exists(built + ".debug") else built
     for path in compiled_sources(debug_file, objdump):
         if not inside(path, own_folders):

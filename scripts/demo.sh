@@ -5,20 +5,27 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-case "${1:-}" in
-  -h|--help)
-    echo "usage: bash scripts/demo.sh"
-    echo "  installs what the build needs (scripts/install-deps.sh), builds the add-ins, the"
-    echo "  stand-in server and kivo-decode in the linux preset (its output goes to"
-    echo "  build/demo-build.log and is shown only if the build fails), explains the words"
-    echo "  of the server's output and runs build/linux/bin/server on every scenario in"
-    echo "  examples/, printing the console lines and messages the Kivo task would read"
-    echo "  from MQ\$KIVO under the scenario line that caused them"
-    exit 0 ;;
-  "") ;;
-  *) echo "demo.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
-esac
-if (($# > 1)); then echo "demo.sh: unknown option $2 (see --help)" >&2; exit 2; fi
+usage() {
+  echo "usage: bash scripts/demo.sh [-j N]"
+  echo "  installs what the build needs (scripts/install-deps.sh; it needs no npm registry),"
+  echo "  builds the add-ins, the stand-in server and kivo-decode in the linux preset (its"
+  echo "  output goes to build/demo-build.log and is shown only if the build fails), explains"
+  echo "  the words of the server's output and runs build/linux/bin/server on every scenario"
+  echo "  in examples/, printing the console lines and messages the Kivo task would read"
+  echo "  from MQ\$KIVO under the scenario line that caused them"
+  echo "  -j N   build with N jobs (default: every core, $(nproc) here)"
+}
+
+jobs=$(nproc)
+while (($#)); do
+  case "$1" in
+    -h|--help) usage; exit 0 ;;
+    -j) jobs=${2:-}; shift; (($# == 0)) || shift ;;
+    -j*) jobs=${1#-j}; shift ;;
+    *) echo "demo.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+  esac
+  [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "demo.sh: -j takes a number of jobs (see --help)" >&2; exit 2; }
+done
 
 bash scripts/install-deps.sh
 
@@ -28,7 +35,7 @@ log=build/demo-build.log
 mkdir -p build
 echo "building the add-ins, the stand-in server and kivo-decode (output in $log)"
 build() {
-  cmake --preset linux && cmake --build --preset linux -j "$(nproc)" --target "${targets[@]}"
+  cmake --preset linux && cmake --build --preset linux -j "$jobs" --target "${targets[@]}"
 }
 if ! build >"$log" 2>&1; then
   cat "$log"
@@ -36,12 +43,17 @@ if ! build >"$log" 2>&1; then
   exit 1
 fi
 
-cat <<'EOF'
+# The legend's count is what the add-in registers, as the server reports it on a load.
+registrations=$(printf 'load extmgr kivoEmBridge\n' | build/linux/bin/server /dev/stdin |
+  sed -n 's/^  live registrations: //p')
+registrations_entry=$(printf '%-25s' "live registrations: $registrations")
+
+cat <<EOF
 
 How to read what follows: each scenario line is echoed as "> LINE" (# starts a
 comment), and what it caused is indented under it.
   console: TEXT            a line an add-in wrote on the server console
-  MQ$KIVO: TEXT (N bytes)  a message on the Kivo task's queue as the task reads
+  MQ\$KIVO: TEXT (N bytes)  a message on the Kivo task's queue as the task reads
                            it (bytes outside 0x20-0x7e as \xNN), and its length
   misuse: TEXT             a host call the stand-in host refused: a value the
                            real host does not take
@@ -49,7 +61,7 @@ comment), and what it caused is indented under it.
     MainEntryPoint 0         loaded and set up
     EMHandlerProc 725        carry on with the operation, whatever happened
     kivoNoteOpen 0, ...      a database hook: the operation goes on
-  live registrations: 51   the add-in's Extension Manager hooks, with their
+  ${registrations_entry}the add-in's Extension Manager hooks, with their
                            event ids; "flags 2": each runs after its operation;
                            "recursion id 0x0107": the host's id that keeps a
                            handler from being called again from inside itself

@@ -3,81 +3,185 @@
 # missing. With --windows also the Windows cross build (clang 16 and lld 16 over mingw-w64's
 # headers and libraries), Wine, zip and unzip for the Windows archives, osslsigncode and
 # openssl for signing the DLLs, and lld for linking the test program with the MSVC ABI
-# (compiled by clang for x86_64-pc-windows-msvc). It also brings, with npm, CycloneDX's JSON
-# schemas for the test of the archives' bills of materials, and (scripts/fetch-schema-readers.sh)
-# the code generators and compiler of the test of the schema's TypeScript readers, into
-# build/deps/.
+# (compiled by clang for x86_64-pc-windows-msvc). With --schemas it also brings, with npm,
+# CycloneDX's JSON schemas into build/deps/: only the tests of the archives' bills of
+# materials read them (scripts/test-all.sh and scripts/release.sh ask for them), so the
+# build and the demo never need the npm registry. With them come the code generators and the
+# compiler of the test of the TypeScript readers made from the schema of a decoded message.
 set -euo pipefail
-
-case "${1:-}" in
-  -h|--help)
-    echo "usage: bash scripts/install-deps.sh [--windows]"
-    echo "  installs with apt-get (through sudo unless run as root) the Debian packages the Linux"
-    echo "  build and its tests need and that are not installed yet"
-    echo "  --windows   also those of the Windows build: mingw-w64, clang 16 and lld 16, Wine, zip,"
-    echo "              unzip, osslsigncode, openssl, lld"
-    echo "  and, with npm, CycloneDX's JSON schemas into build/deps/ (for the archives' tests)"
-    echo "  and the tools of the test of the schema's TypeScript readers (fetch-schema-readers.sh)"
-    exit 0 ;;
-  ""|--windows) ;;
-  *) echo "install-deps.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
-esac
-if (($# > 1)); then echo "install-deps.sh: one option at most (see --help)" >&2; exit 2; fi
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev binutils
           diffutils file valgrind nlohmann-json3-dev clang-format clang-tidy gdb gnupg
           python3-jsonschema pkg-config python3 llvm)
-if [[ "${1:-}" == "--windows" ]]; then
-  packages+=(g++-mingw-w64-x86-64 clang-16 lld-16 googletest wine wine64 zip unzip osslsigncode
-             openssl lld)
-fi
+windows_packages=(g++-mingw-w64-x86-64 clang-16 lld-16 googletest wine wine64 zip unzip
+                  osslsigncode openssl lld)
 
+# CycloneDX's published JSON schemas, as the npm package @cyclonedx/cyclonedx-library ships
+# them (res/schema, with the SPDX and JSF schemas they refer to): its tarball, fetched by npm
+# or put into build/deps/ by hand, and checked against the integrity pinned here, gives its
+# schema files and license alone; nothing of it is run.
+cyclonedx_package=@cyclonedx/cyclonedx-library
+cyclonedx_version=10.3.0
+cyclonedx_integrity=sha512-RIT28sp1U0PCHaaeF3yNRwk6Jig/XJ8UsYAVOMYaHQ+0VVOvsjcp0PTWQFLUqJFF8XMud+Kdq6G+wtDAh+QJFA==
+cyclonedx_tarball=cyclonedx-cyclonedx-library-$cyclonedx_version.tgz
+deps_dir=$(cd "$(dirname "$0")/.." && pwd)/build/deps
+schema_dir=$deps_dir/cyclonedx-library-$cyclonedx_version
+
+# quicktype, json-schema-to-typescript and typescript, for the test of the TypeScript readers
+# made from docs/decoded-message.schema.json: the package.json and package-lock.json of
+# tests/contract/typescript pin every package with its integrity; npm ci installs them into
+# build/deps/schema-readers.
+readers_manifest_dir=$(cd "$(dirname "$0")/.." && pwd)/tests/contract/typescript
+readers_dir=$deps_dir/schema-readers
+readers_tools=(quicktype json2ts tsc)
+
+usage() {
+  echo "usage: bash scripts/install-deps.sh [--windows] [--schemas]"
+  echo "  installs with apt-get (through sudo unless run as root) the Debian packages the Linux"
+  echo "  build and its tests need and that are not installed yet"
+  echo "  --windows   also those of the Windows build: mingw-w64, clang 16 and lld 16, Wine, zip,"
+  echo "              unzip, osslsigncode, openssl, lld"
+  echo "  --schemas   also CycloneDX's JSON schemas, into build/deps/, for the tests of the"
+  echo "              archives' bills of materials (scripts/test-all.sh and scripts/release.sh"
+  echo "              ask for them): fetched from the npm registry with npm (installed when"
+  echo "              missing), or unpacked from $cyclonedx_tarball when build/deps/ holds it;"
+  echo "              and, with npm, quicktype, json-schema-to-typescript and typescript, as"
+  echo "              tests/contract/typescript/package-lock.json pins them, for the test of the"
+  echo "              schema's TypeScript readers"
+}
+
+# apt_install <package>...: installs them, through sudo unless run as root.
+apt_install() {
+  local sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$@"
+}
+
+# schemas_failed <what failed>: says it, what needs the schemas and how to get them; exits 1.
+schemas_failed() {
+  cat >&2 <<EOF
+install-deps.sh: $1
+  That was to bring CycloneDX's JSON schemas ($cyclonedx_package@$cyclonedx_version from the
+  npm registry) into $schema_dir/.
+  Only the tests of the archives' bills of materials need them (release.sbom_is_valid_cyclonedx
+  and release.contract_sbom_is_valid_cyclonedx, which scripts/test-all.sh and
+  scripts/release.sh run); the build, the other tests and scripts/demo.sh do without them.
+  To get them: run "bash scripts/install-deps.sh --schemas" where npm reaches its registry
+  ("npm config get registry" says which one it asks); or fetch the tarball elsewhere with
+  "npm pack $cyclonedx_package@$cyclonedx_version", copy $cyclonedx_tarball into
+  $deps_dir/ and run "bash scripts/install-deps.sh --schemas" again, which checks it
+  against the integrity pinned in this script and unpacks it.
+EOF
+  exit 1
+}
+
+# Brings the schemas into $schema_dir, unless they are there.
+install_schemas() {
+  [[ ! -f $schema_dir/res/schema/bom-1.6.SNAPSHOT.schema.json ]] || return 0
+  download=$(mktemp -d)
+  trap 'rm -rf "$download"' EXIT
+  local tarball=$deps_dir/$cyclonedx_tarball
+  if [[ -f $tarball ]]; then
+    echo "unpacking: $tarball (CycloneDX's JSON schemas)"
+  else
+    if ! command -v npm >/dev/null; then
+      echo "installing: npm"
+      apt_install npm || schemas_failed "installing npm with apt-get failed."
+    fi
+    echo "fetching: $cyclonedx_package@$cyclonedx_version (its JSON schemas)"
+    if ! (cd "$download" && NPM_CONFIG_UPDATE_NOTIFIER=false npm pack --loglevel=error \
+            --ignore-scripts "$cyclonedx_package@$cyclonedx_version" >/dev/null 2>npm.log); then
+      # npm's first lines say what went wrong; the rest is its stack and a log's name.
+      head -n 4 "$download/npm.log" | sed 's/^/  /' >&2
+      schemas_failed "fetching $cyclonedx_package@$cyclonedx_version with npm failed (npm's words above)."
+    fi
+    tarball=$download/$cyclonedx_tarball
+  fi
+  local integrity
+  integrity=$(python3 -c 'import base64, hashlib, sys
+print("sha512-" + base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).decode())' "$tarball")
+  [[ $integrity == "$cyclonedx_integrity" ]] ||
+    schemas_failed "$tarball is not the tarball pinned here (its integrity is $integrity)."
+  tar -xzf "$tarball" -C "$download" package/LICENSE package/res/schema ||
+    schemas_failed "$tarball holds no package/LICENSE and package/res/schema."
+  rm -rf "$schema_dir"
+  mkdir -p "$schema_dir/res"
+  cp "$download/package/LICENSE" "$schema_dir/"
+  cp -r "$download/package/res/schema" "$schema_dir/res/"
+}
+
+# readers_failed <what failed>: says it, what needs the tools and how to get them; exits 1.
+readers_failed() {
+  cat >&2 <<EOF
+install-deps.sh: $1
+  That was to install, with npm ci, the packages $readers_manifest_dir/package-lock.json
+  pins (quicktype, json-schema-to-typescript, typescript) into $readers_dir/.
+  Only the test contract.schema_typescript_readers needs them, and it is skipped without
+  them. To get them: run "bash scripts/install-deps.sh --schemas" where npm reaches its
+  registry ("npm config get registry" says which one it asks), or where npm's cache already
+  holds those packages.
+EOF
+  exit 1
+}
+
+# True when $readers_dir holds what the committed lock pins, each tool included.
+readers_installed() {
+  cmp -s "$readers_manifest_dir/package-lock.json" "$readers_dir/package-lock.json" || return 1
+  local tool
+  for tool in "${readers_tools[@]}"; do
+    [[ -x $readers_dir/node_modules/.bin/$tool ]] || return 1
+  done
+}
+
+# Brings the readers' tools into $readers_dir, unless they are there: npm ci checks every
+# tarball against the integrity the lock records and stops on a difference, and runs no
+# package's script. They are installed beside the folder and moved into its place whole, so
+# that a failed fetch leaves no folder that looks fetched.
+install_schema_readers() {
+  readers_installed && return 0
+  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    echo "installing: nodejs npm"
+    apt_install nodejs npm || readers_failed "installing nodejs and npm with apt-get failed."
+  fi
+  echo "fetching: quicktype, json-schema-to-typescript, typescript (as the lock in $readers_manifest_dir pins them)"
+  mkdir -p "$deps_dir"
+  local staging
+  staging=$(mktemp -d "$readers_dir.XXXXXX")
+  cp "$readers_manifest_dir/package.json" "$readers_manifest_dir/package-lock.json" "$staging/"
+  if ! (cd "$staging" && NPM_CONFIG_UPDATE_NOTIFIER=false npm ci --ignore-scripts --no-audit \
+          --no-fund --loglevel=error >npm.log 2>&1); then
+    # npm's first lines say what went wrong; the rest is its stack and a log's name.
+    head -n 4 "$staging/npm.log" | sed 's/^/  /' >&2
+    rm -rf "$staging"
+    readers_failed "npm ci failed (npm's words above)."
+  fi
+  rm "$staging/npm.log"
+  chmod 755 "$staging"
+  rm -rf "$readers_dir"
+  mv "$staging" "$readers_dir"
+}
+
+windows=0 schemas=0
+while (($#)); do
+  case "$1" in
+    -h|--help) usage; exit 0 ;;
+    --windows) windows=1 ;;
+    --schemas) schemas=1 ;;
+    *) echo "install-deps.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+((windows == 0)) || packages+=("${windows_packages[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_install "${missing[@]}"
 fi
 
-# CycloneDX's published JSON schemas, as the npm package @cyclonedx/cyclonedx-library ships
-# them (res/schema, with the SPDX and JSF schemas they refer to): its tarball, fetched by npm
-# and checked against the integrity pinned here, gives its schema files and license alone;
-# nothing of it is run.
-cyclonedx_version=10.3.0
-cyclonedx_integrity=sha512-RIT28sp1U0PCHaaeF3yNRwk6Jig/XJ8UsYAVOMYaHQ+0VVOvsjcp0PTWQFLUqJFF8XMud+Kdq6G+wtDAh+QJFA==
-schema_dir=$(cd "$(dirname "$0")/.." && pwd)/build/deps/cyclonedx-library-$cyclonedx_version
-if [[ ! -f $schema_dir/res/schema/bom-1.6.SNAPSHOT.schema.json ]]; then
-  if ! command -v npm >/dev/null; then
-    echo "installing: npm"
-    sudo=""
-    [[ $(id -u) -eq 0 ]] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm
-  fi
-  echo "fetching: @cyclonedx/cyclonedx-library@$cyclonedx_version (its JSON schemas)"
-  download=$(mktemp -d)
-  trap 'rm -rf "$download"' EXIT
-  (cd "$download" && NPM_CONFIG_UPDATE_NOTIFIER=false npm pack --silent --ignore-scripts \
-     "@cyclonedx/cyclonedx-library@$cyclonedx_version" >/dev/null)
-  tarball=$download/cyclonedx-cyclonedx-library-$cyclonedx_version.tgz
-  integrity=$(python3 -c 'import base64, hashlib, sys
-print("sha512-" + base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).decode())' "$tarball")
-  if [[ $integrity != "$cyclonedx_integrity" ]]; then
-    echo "install-deps.sh: $tarball is not the tarball pinned here ($integrity)" >&2
-    exit 1
-  fi
-  tar -xzf "$tarball" -C "$download" package/LICENSE package/res/schema
-  rm -rf "$schema_dir"
-  mkdir -p "$schema_dir/res"
-  cp "$download/package/LICENSE" "$schema_dir/"
-  cp -r "$download/package/res/schema" "$schema_dir/res/"
-fi
-
-# quicktype, json-schema-to-typescript and typescript for the test of the readers generated
-# from the schema of a decoded message, pinned by a committed package-lock.json.
-bash "$(dirname "$0")/fetch-schema-readers.sh"
+((schemas == 0)) || install_schemas
+((schemas == 0)) || install_schema_readers

@@ -27,14 +27,16 @@ Builds the linux and windows presets, runs their tests and writes into dist/:
   SHA256SUMS                                       the checksums of every archive in dist/
 Each archive also holds THIRD-PARTY-NOTICES, sbom.cdx.json (CycloneDX) and SHA256SUMS.
 It first removes dist/ and build/<preset>/release and release-contract (it says what they
-hold), and installs what it needs with apt-get (scripts/install-deps.sh --windows).
+hold), and installs what it needs (scripts/install-deps.sh --windows --schemas).
 
-It refuses to make a release while the tree differs from its commit (a changed or an
-untracked file), while CHANGELOG.md holds entries under [Unreleased], when the version
-of CMakeLists.txt is not the newest release of CHANGELOG.md, or when the commit is not the
-one an annotated tag v<version> names (git tag -a v<version> -m "Release <version>"):
+It refuses to make a release while the tree differs from its commit (a dirty file: a
+tracked one changed; or an untracked one), while CHANGELOG.md holds entries under
+[Unreleased], when the version of CMakeLists.txt is not the newest release of
+CHANGELOG.md (cmake/SourceCommit.cmake says what dirty and untracked are), or when the
+commit is not the one an annotated tag v<version> names
+(git tag -a v<version> -m "Release <version>"):
   --snapshot             make the archives all the same, named <version>-snapshot.<commit>
-                         (with +dirty when the tree differs from the commit)
+                         (with +dirty when a tracked file differs from the commit)
   --check                say whether a release (or a snapshot) can be made and under which
                          name, and exit: 0 when it can, 1 when not
 
@@ -105,18 +107,20 @@ absolute() { [[ -z $1 ]] || realpath -- "$1"; }
 refuse() { echo "release.sh: $*" >&2; exit 1; }
 version=$(sed -nE 's/^project\(kivo VERSION ([0-9]+\.[0-9]+\.[0-9]+).*/\1/p' CMakeLists.txt)
 [[ -n $version ]] || refuse "CMakeLists.txt names no version in project(kivo VERSION ...)"
-top=$(git rev-parse --show-toplevel 2>/dev/null) && [[ $(realpath "$top") == "$PWD" ]] &&
-  commit=$(git rev-parse HEAD 2>/dev/null) ||
+# The commit and the tree's changes against it as the build reads them: the commit with
+# "+dirty" when a tracked file differs, and a line "dirty <path>" or "untracked <path>" for
+# each file that keeps the tree from being its commit.
+source_commit() { cmake -DSOURCE_DIR="$PWD" -DPRINT="$1" -P cmake/SourceCommit.cmake; }
+commit=$(source_commit commit) && changes=$(source_commit changes) ||
+  refuse "cmake -P cmake/SourceCommit.cmake cannot read the source commit"
+[[ -n $commit ]] ||
   refuse "$PWD is no git checkout of its own: a release or a snapshot names its commit"
-commit=${commit:0:12}
-changes=$(git --no-optional-locks status --porcelain)
 unreleased=$(awk '/^## \[Unreleased\]/ { inside = 1; next } /^## \[/ { inside = 0 } inside && NF' CHANGELOG.md)
 if ((snapshot)); then
-  [[ -z $(git --no-optional-locks status --porcelain --untracked-files=no) ]] || commit+=+dirty
   archive_version=$version-snapshot.$commit
 else
   problems=()
-  [[ -z $changes ]] || problems+=("the tree differs from its commit $commit:"$'\n'"$changes")
+  [[ -z $changes ]] || problems+=("the tree differs from its commit ${commit%+dirty}:"$'\n'"$changes")
   [[ -z $unreleased ]] || problems+=("CHANGELOG.md holds entries under [Unreleased]: name their release first")
   why=$(bash packaging/ChangelogVersion.sh CHANGELOG.md "$version") || problems+=("$why")
   why=$(release_tag_problem "$version") || problems+=("$why")
@@ -133,7 +137,7 @@ if ((check_only)); then
   exit 0
 fi
 
-bash scripts/install-deps.sh --windows
+bash scripts/install-deps.sh --windows --schemas
 if [[ -n $gpg_key ]]; then
   gpg --batch --list-secret-keys -- "$gpg_key" >/dev/null ||
     { echo "release.sh: no secret GPG key $gpg_key" >&2; exit 2; }

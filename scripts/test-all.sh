@@ -7,22 +7,31 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 logs=build/test-all
-case "${1:-}" in
-  -h|--help)
-    echo "usage: bash scripts/test-all.sh"
-    echo "  installs what the builds need (scripts/install-deps.sh --windows), then builds and"
-    echo "  tests each preset in turn: linux, linux-asan, linux-tsan and windows (under Wine)."
-    echo "  It prints one line per preset, with ctest's closing line (\"100% tests passed, ...\"),"
-    echo "  and the failures in full; the whole output is in $logs/PRESET.build.log and"
-    echo "  $logs/PRESET.test.log"
-    echo "exit status: 0 when every suite passed, 1 when a build or a test failed"
-    exit 0 ;;
-  "") ;;
-  *) echo "test-all.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
-esac
-if (($# > 1)); then echo "test-all.sh: unknown option $2 (see --help)" >&2; exit 2; fi
 
-bash scripts/install-deps.sh --windows
+usage() {
+  echo "usage: bash scripts/test-all.sh [-j N]"
+  echo "  installs what the builds and tests need (scripts/install-deps.sh --windows --schemas;"
+  echo "  the schemas come from the npm registry), then builds and tests each preset in turn:"
+  echo "  linux, linux-asan, linux-tsan and windows (under Wine). It prints one line per"
+  echo "  preset, with ctest's closing line (\"100% tests passed, ...\"), and the failures in"
+  echo "  full; the whole output is in $logs/PRESET.build.log and $logs/PRESET.test.log"
+  echo "  -j N   build with N jobs and run N tests at once; the suite's second build of the"
+  echo "         project takes N jobs too (KIVO_JOBS) (default: every core, $(nproc) here)"
+  echo "exit status: 0 when every suite passed, 1 when a build or a test failed"
+}
+
+jobs=$(nproc)
+while (($#)); do
+  case "$1" in
+    -h|--help) usage; exit 0 ;;
+    -j) jobs=${2:-}; shift; (($# == 0)) || shift ;;
+    -j*) jobs=${1#-j}; shift ;;
+    *) echo "test-all.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+  esac
+  [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "test-all.sh: -j takes a number of jobs (see --help)" >&2; exit 2; }
+done
+
+bash scripts/install-deps.sh --windows --schemas
 
 # What a failed build printed, without the configure step's notes and ninja's progress.
 build_failures() {
@@ -40,7 +49,8 @@ test_failures() {
 }
 
 mkdir -p "$logs"
-jobs=$(nproc)
+# The job count of the tests that build the project again (tests/packaging/SecondBuild.sh).
+export KIVO_JOBS=$jobs
 failed=()
 for preset in linux linux-asan linux-tsan windows; do
   build_log=$logs/$preset.build.log

@@ -97,7 +97,9 @@ private:
         leading_ += "\"line\":";
         leading_ += std::to_string(number);
         leading_ += ',';
-        out_.resize(contract::WriteReadingJson(reading_, leading_, out_, out_.size()));
+        json_.clear();
+        contract::WriteJson(reading_, leading_, json_);
+        out_ += json_.text();
         out_ += '\n';
     }
 
@@ -114,6 +116,7 @@ private:
     const Options &options_;
     contract::MessageReading reading_;  // of the record at hand, kept for its problem's room
     std::string out_;
+    contract::JsonWriter json_;  // the JSON of the record at hand, its block kept
     std::string leading_;
     int readError_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 
+#include "EscapedCodePoints.h"
 #include "JsonForm.h"
 #include "MessageContract.h"
 #include "MessageDecoder.h"
@@ -134,16 +135,25 @@ as one U+FFFD, as Unicode recommends. A maximal subpart is the longest start of 
 that could still have become well-formed, or else a single byte, so a sequence that breaks
 off after two of its three bytes gives one U+FFFD, and `caf\xe9\xff` gives `caf` and two.
 An object with such a text names its field in `"notUtf8":["path"]`, after `"fields"`, so
-that a reader knows that string is not the host's text. The JSON also writes U+2028 and
-U+2029 as `\u2028` and `\u2029`, since they end a line in JavaScript.
+that a reader knows that string is not the host's text. The JSON writes as `\uNNNN`, beside
+the controls of ASCII, the characters that would act on a terminal that shows it raw: the
+C1 controls U+0080 to U+009F (U+009B starts a command as ESC `[` does) and the
+bidirectional controls U+061C, U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069, which
+reorder what follows; and U+2028 and U+2029, since they end a line in JavaScript. The
+string is the same: a JSON reader gives the same characters back.
 
-The `--text` form is for people at a terminal: it shows a backslash doubled, every byte that
-is neither printable ASCII nor part of well-formed UTF-8 as `\xNN` (so the text `\x01`,
-shown `\\x01`, and the byte 0x01, shown `\x01`, differ), and as `\uNNNN` the characters
-that would act on the terminal: the C1 controls U+0080 to U+009F (U+009B starts a command
-as ESC `[` does) and the bidirectional controls U+061C, U+200E, U+200F, U+202A to U+202E
-and U+2066 to U+2069, which reorder what follows. A refused message's problem quotes the
-message in the same form.
+The `--text` form is for people at a terminal, and two different texts never look the same
+in it: it shows a backslash doubled, every byte that is neither printable ASCII nor part of
+well-formed UTF-8 as `\xNN` (so the text `\x01`, shown `\\x01`, and the byte 0x01, shown
+`\x01`, differ), and as `\uNNNN` (`\UNNNNNNNN` above U+FFFF) every character that a
+terminal shows as nothing, as a blank, or drawn onto what stands beside it: the C1 controls;
+format characters (zero-width characters such as U+200B and U+FEFF, the bidirectional
+controls, the tags U+E0000 to U+E007F); every space but U+0020; the line and paragraph
+separators; combining marks and variation selectors, so that an "e" followed by U+0301
+shows as `e\u0301` while the single character U+00E9 shows as itself; private use and
+unassigned code points (the decoder follows @UNICODE@). It does not mark letters of other
+scripts that look like Latin ones, such as Cyrillic "а": they are drawn, and differ in
+their code point. A refused message's problem quotes the message in the same form.
 
 @TEXT_EXAMPLES@
 
@@ -281,6 +291,7 @@ std::string GeneralRules() {
     Replace(text, "@SINGLE_TEXT_EVENTS@", SingleTextEvents());
     Replace(text, "@ERRORS@", ErrorsTable());
     Replace(text, "@TEXT_EXAMPLES@", TextExamplesTable());
+    Replace(text, "@UNICODE@", std::string("Unicode ") + EscapedCodePointsUnicodeVersion());
     return text;
 }
 

@@ -12,6 +12,15 @@
 #include "IntList.h"
 #include "notesapi.h"
 
+// Texts, null and optional ones, for every family of events. A text looked up from the host
+// (a path, a user, an item's text) is never null and goes as it is. A text argument may be
+// null: it goes as a safe text, empty for null, so that the message keeps its count of
+// fields (the contract's kind "safe text"). Only a text the event is about, without which its
+// message says nothing (the path of a database created or deleted), is tested first instead:
+// a null one sends nothing (a refusal in the contract, whose kind for it is "text"). A second
+// database that may be absent gives an empty path the same way (LookUpOptionalSecondPath).
+// A field is never left out: AddTextField of a null adds none, shifting every field after it.
+
 // A null text becomes the empty text.
 inline const char *safeCharPtr(const char *text) {
     return text != nullptr ? text : "";

@@ -22,7 +22,7 @@ constexpr ArgumentKind Skip = ArgumentKind::Skip;
 }  // namespace
 
 // fuzz/make_host_seeds.py reads these rows: keep one row to a line, in this form.
-const HostArgumentList kHostArgumentLists[kHostArgumentListCount] = {
+const HostArgumentList kHostArgumentLists[] = {
     {1, "NSFDbClose", {Db}},
     {2, "NSFDbClose", {Db}},
     {3, "NSFDbCreate", {Text, Value16, Flag}},
@@ -76,6 +76,8 @@ const HostArgumentList kHostArgumentLists[kHostArgumentListCount] = {
     {257, "NSFDbNoteUnlock", {Db, Value32, Value32}},
 };
 
+const size_t kHostArgumentListCount = sizeof kHostArgumentLists / sizeof kHostArgumentLists[0];
+
 size_t HostArgumentList::count() const {
     size_t n = 0;
     while (n < kMostArguments && kinds[n] != ArgumentKind::None) ++n;
@@ -83,8 +85,8 @@ size_t HostArgumentList::count() const {
 }
 
 const HostArgumentList *FindHostArgumentList(WORD eventId) {
-    for (const HostArgumentList &list : kHostArgumentLists) {
-        if (list.eventId == eventId) return &list;
+    for (size_t i = 0; i < kHostArgumentListCount; ++i) {
+        if (kHostArgumentLists[i].eventId == eventId) return &kHostArgumentLists[i];
     }
     return nullptr;
 }

@@ -40,9 +40,10 @@ struct HostArgumentList {
     size_t count() const;
 };
 
-// One list for every event the extension-manager add-in registers, in its table's order.
-constexpr size_t kHostArgumentListCount = 51;
-extern const HostArgumentList kHostArgumentLists[kHostArgumentListCount];
+// One list for every event the extension-manager add-in registers, in its table's order; the
+// count is the number of rows HostArgumentLists.cpp holds.
+extern const HostArgumentList kHostArgumentLists[];
+extern const size_t kHostArgumentListCount;
 
 // The list of the event; null for an event the add-in does not register.
 const HostArgumentList *FindHostArgumentList(WORD eventId);

@@ -84,8 +84,8 @@ int Help(const char *program) {
         "\n"
         "Event arguments, as the host passes them (\"event EID raw ...\" passes others):\n",
         line.c_str());
-    for (const standin::HostArgumentList &list : standin::kHostArgumentLists)
-        printf("  %s\n", scenario::ArgumentListText(list).c_str());
+    for (size_t i = 0; i < standin::kHostArgumentListCount; ++i)
+        printf("  %s\n", scenario::ArgumentListText(standin::kHostArgumentLists[i]).c_str());
     return 0;
 }
 

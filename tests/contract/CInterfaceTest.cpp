@@ -191,8 +191,9 @@ TEST(CMessage, RefusedMessage) {
     EXPECT_EQ(refused.field("path"), nullptr);
 
     const Message null(nullptr, 5);
-    EXPECT_EQ(kivo_message_status(null.get()), KIVO_UNKNOWN_HEADER);
+    EXPECT_EQ(kivo_message_status(null.get()), KIVO_INVALID_ARGUMENT);
     EXPECT_STREQ(kivo_message_problem(null.get()), "the message is NULL");
+    EXPECT_STREQ(kivo_status_name(KIVO_INVALID_ARGUMENT), "invalid argument");
     EXPECT_EQ(kivo_message_status(Message(nullptr, 0).get()), KIVO_UNKNOWN_HEADER);
 
     EXPECT_STREQ(kivo_status_name(KIVO_OK), "ok");
@@ -265,7 +266,8 @@ TEST(CInterface, ArgumentEdges) {
     EXPECT_EQ(DecodeJson("[[event:69]];trailing", 13).json,
               "{\"event\":69,\"operation\":\"TerminateNSF\",\"fields\":{}}");
     EXPECT_NE(DecodeJson(nullptr, 0).error.find("\"unknown header\""), std::string::npos);
-    EXPECT_NE(DecodeJson(nullptr, 5).error.find("NULL"), std::string::npos);
+    EXPECT_EQ(DecodeJson(nullptr, 5).error,
+              "{\"error\":\"invalid argument\",\"problem\":\"the message is NULL\"}");
     kivo_free(nullptr);
 }
 

@@ -34,25 +34,6 @@ TEST(TextForms, AreTheReferencesExamples) {
     }
 }
 
-// Every C1 and bidirectional control is escaped, and the characters beside each range
-// are not.
-TEST(TextForms, TerminalControlsAreEscapedAndTheirNeighboursNot) {
-    const struct {
-        const char *utf8;
-        const char *shown;
-    } kCases[] = {
-        {"\xc2\x80", "\\u0080"},          {"\xc2\x9f", "\\u009f"},
-        {"\xc2\xa0", "\xc2\xa0"},         {"\xd8\x9c", "\\u061c"},
-        {"\xd8\x9b", "\xd8\x9b"},         {"\xe2\x80\x8d", "\xe2\x80\x8d"},
-        {"\xe2\x80\x8e", "\\u200e"},      {"\xe2\x80\x8f", "\\u200f"},
-        {"\xe2\x80\xa9", "\xe2\x80\xa9"}, {"\xe2\x80\xaa", "\\u202a"},
-        {"\xe2\x80\xae", "\\u202e"},      {"\xe2\x80\xaf", "\xe2\x80\xaf"},
-        {"\xe2\x81\xa5", "\xe2\x81\xa5"}, {"\xe2\x81\xa6", "\\u2066"},
-        {"\xe2\x81\xa9", "\\u2069"},      {"\xe2\x81\xaa", "\xe2\x81\xaa"},
-    };
-    for (const auto &c : kCases) EXPECT_EQ(contract::PrintableText(c.utf8), c.shown) << c.shown;
-}
-
 // A problem quotes the message in the printable form: a refused message cannot write
 // controls to the terminal through kivo-decode's standard error.
 TEST(TextForms, ProblemsQuoteInThePrintableForm) {

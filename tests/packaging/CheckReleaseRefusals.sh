@@ -5,7 +5,8 @@
 # the newest release passes; entries under [Unreleased], a changed or an untracked file, a
 # version the changelog does not name as its newest release, a missing, lightweight or
 # misplaced tag and a folder that is no checkout are refused; --snapshot takes all but the
-# last and names the archives <version>-snapshot.<commit>[+dirty].
+# last and names the archives <version>-snapshot.<commit>[+dirty], +dirty for a changed
+# file and not for an untracked one.
 # Usage: CheckReleaseRefusals.sh <source dir> <work folder>
 set -u
 export LC_ALL=C
@@ -33,8 +34,9 @@ released='# Changelog
 fixture() { # <name> <CMake version> <changelog>: a fresh committed checkout, tagged v<version>
     local tree=$work/$1
     rm -rf "$tree"
-    mkdir -p "$tree/scripts" "$tree/packaging"
+    mkdir -p "$tree/scripts" "$tree/packaging" "$tree/cmake"
     cp "$source_dir/scripts/release.sh" "$tree/scripts/"
+    cp "$source_dir/cmake/SourceCommit.cmake" "$tree/cmake/"
     cp "$source_dir/packaging/ChangelogVersion.sh" "$tree/packaging/"
     printf 'cmake_minimum_required(VERSION 3.25)\nproject(kivo VERSION %s LANGUAGES C CXX)\n' "$2" >"$tree/CMakeLists.txt"
     printf '%s' "$3" >"$tree/CHANGELOG.md"
@@ -67,12 +69,14 @@ expect "a snapshot with entries under [Unreleased]" "$tree" 0 "1.2.0-snapshot.$c
 tree=$(fixture changed 1.2.0 "$released")
 commit=$(git -C "$tree" rev-parse HEAD | cut -c1-12)
 echo "# changed" >>"$tree/CMakeLists.txt"
-expect "a changed file" "$tree" 1 "the tree differs from its commit"
+expect "a changed file" "$tree" 1 "the tree differs from its commit $commit:"$'\n'"dirty CMakeLists.txt"
 expect "a snapshot of a changed tree" "$tree" 0 "1.2.0-snapshot.$commit+dirty" --snapshot
 
 tree=$(fixture untracked 1.2.0 "$released")
+commit=$(git -C "$tree" rev-parse HEAD | cut -c1-12)
 touch "$tree/stray"
-expect "an untracked file" "$tree" 1 "?? stray"
+expect "an untracked file" "$tree" 1 "the tree differs from its commit $commit:"$'\n'"untracked stray"
+expect "a snapshot with an untracked file" "$tree" 0 "the archives of 1.2.0-snapshot.$commit " --snapshot
 
 tree=$(fixture behind 1.3.0 "$released")
 expect "a version the changelog does not name" "$tree" 1 "the newest release of CHANGELOG.md is 1.2.0"

@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# The build's reading of the source commit (cmake/SourceCommit.cmake) on fixture trees, as
-# a table: a checkout names its HEAD, "+dirty" only when a tracked file's content differs,
-# two commits never read alike, a shallow clone reads as its origin, and a folder that is
-# no checkout of its own (a tarball, or unpacked inside another checkout) names none. The
-# reading agrees with ExpectedVersionText.sh, which the archive tests use, and it rewrites
-# its files only when what they say changes, so a build of the same commit recompiles
-# nothing.
+# The reading of the source commit (cmake/SourceCommit.cmake) on fixture trees, as a table:
+# a checkout names its HEAD; "+dirty" only when a tracked file's content differs (changed,
+# staged or removed), and an untracked file is named as such but leaves the text as it is;
+# two commits never read alike, a shallow clone reads as its origin, and a folder that is no
+# checkout of its own (a tarball, or unpacked inside another checkout) names none. What the
+# build writes and what the script prints agree, and it rewrites its files only when what
+# they say changes, so a build of the same commit recompiles nothing.
 # Usage: CheckSourceCommit.sh <cmake> <SourceCommit.cmake> <work folder>
 set -u
 export LC_ALL=C
 
 cmake=$1 script=$2 work=$3
-expected_text=$(dirname "$0")/ExpectedVersionText.sh
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -27,46 +26,61 @@ mkdir -p "$tree/sub"
 echo one >"$tree/file"
 echo inner >"$tree/sub/file"
 
-read_commit() { # <tree>: writes the reading into <tree>.out and prints its version text
-    "$cmake" -DSOURCE_DIR="$1" -DOUTPUT_DIR="$1.out" -DVERSION=1.2.3 -P "$script" >/dev/null ||
-        fail "SourceCommit.cmake fails on $1"
-    sed -n 's/^#define KIVO_VERSION_TEXT "\(.*\)"$/\1/p' "$1.out/KivoSourceCommit.h"
+print() { # <tree> <what>: what the script prints
+    "$cmake" -DSOURCE_DIR="$1" -DVERSION=1.2.3 -DPRINT="$2" -P "$script" || fail "SourceCommit.cmake -DPRINT=$2 fails on $1"
 }
-expect() { # <what> <tree> <expected version text>
-    local got
-    got=$(read_commit "$2")
-    [[ $got == "$3" ]] || fail "$1: reads '$got', not '$3'"
-    [[ $(bash "$expected_text" "$2" 1.2.3) == "$3" ]] || fail "$1: ExpectedVersionText.sh says '$(bash "$expected_text" "$2" 1.2.3)'"
+out_of() { echo "$work/out/${1#"$work"/}"; } # <tree>: where its reading goes, outside it
+read_commit() { # <tree>: writes the reading for the build and prints its version text
+    "$cmake" -DSOURCE_DIR="$1" -DOUTPUT_DIR="$(out_of "$1")" -DVERSION=1.2.3 -P "$script" >/dev/null ||
+        fail "SourceCommit.cmake fails on $1"
+    sed -n 's/^#define KIVO_VERSION_TEXT "\(.*\)"$/\1/p' "$(out_of "$1")/KivoSourceCommit.h"
+}
+expect() { # <what> <tree> <expected commit> <expected changes, a line each>
+    local what=$1 tree=$2 commit=$3 changes=$4 text=1.2.3 got
+    [[ -z $commit ]] || text="1.2.3 (commit $commit)"
+    got=$(read_commit "$tree")
+    [[ $got == "$text" ]] || fail "$what: the build reads '$got', not '$text'"
+    got=$(print "$tree" text)
+    [[ $got == "$text" ]] || fail "$what: -DPRINT=text says '$got', not '$text'"
+    got=$(print "$tree" commit)
+    [[ $got == "$commit" ]] || fail "$what: -DPRINT=commit says '$got', not '$commit'"
+    got=$(print "$tree" changes)
+    [[ $got == "$changes" ]] || fail "$what: -DPRINT=changes says [$got], not [$changes]"
 }
 head_of() { git -C "$1" rev-parse HEAD | cut -c1-12; }
 
-expect "no checkout" "$tree" "1.2.3"
+expect "no checkout" "$tree" "" ""
 git -C "$tree" init -q && git -C "$tree" add . && git -C "$tree" commit -qm one
 first=$(head_of "$tree")
-expect "a checkout" "$tree" "1.2.3 (commit $first)"
-grep -qx "set(KIVO_SOURCE_COMMIT_HASH \"$(git -C "$tree" rev-parse HEAD)\")" "$tree.out/source-commit.cmake" ||
+expect "a checkout" "$tree" "$first" ""
+grep -qx "set(KIVO_SOURCE_COMMIT_HASH \"$(git -C "$tree" rev-parse HEAD)\")" "$(out_of "$tree")/source-commit.cmake" ||
     fail "source-commit.cmake does not hold the full hash"
-expect "a folder inside the checkout" "$tree/sub" "1.2.3"
+expect "a folder inside the checkout" "$tree/sub" "" ""
 
-touch -d '2000-01-01' "$tree.out/KivoSourceCommit.h" "$tree.out/source-commit.cmake"
+touch -d '2000-01-01' "$(out_of "$tree")/KivoSourceCommit.h" "$(out_of "$tree")/source-commit.cmake"
 read_commit "$tree" >/dev/null
-[[ $(stat -c %Y "$tree.out/KivoSourceCommit.h") == "$(date -d 2000-01-01 +%s)" ]] ||
+[[ $(stat -c %Y "$(out_of "$tree")/KivoSourceCommit.h") == "$(date -d 2000-01-01 +%s)" ]] ||
     fail "a second reading of the same commit rewrote KivoSourceCommit.h"
 
 echo untracked >"$tree/new"
+mkdir "$tree/newdir" && echo untracked >"$tree/newdir/a;b"
 touch "$tree/file"
-expect "an untracked file and a touched one" "$tree" "1.2.3 (commit $first)"
+expect "untracked files and a touched one" "$tree" "$first" $'untracked new\nuntracked newdir/'
 echo two >"$tree/file"
-expect "a changed tracked file" "$tree" "1.2.3 (commit $first+dirty)"
-[[ $(stat -c %Y "$tree.out/KivoSourceCommit.h") != "$(date -d 2000-01-01 +%s)" ]] ||
+expect "a changed tracked file" "$tree" "$first+dirty" $'dirty file\nuntracked new\nuntracked newdir/'
+[[ $(stat -c %Y "$(out_of "$tree")/KivoSourceCommit.h") != "$(date -d 2000-01-01 +%s)" ]] ||
     fail "a changed reading did not rewrite KivoSourceCommit.h"
+git -C "$tree" checkout -q file && git -C "$tree" add new
+expect "a new file staged" "$tree" "$first+dirty" $'dirty new\nuntracked newdir/'
+git -C "$tree" rm -q --cached new && rm -r "$tree/new" "$tree/newdir" && rm "$tree/sub/file"
+expect "a removed tracked file" "$tree" "$first+dirty" "dirty sub/file"
 git -C "$tree" commit -qam two
 second=$(head_of "$tree")
-expect "the next commit" "$tree" "1.2.3 (commit $second)"
+expect "the next commit" "$tree" "$second" ""
 [[ $first != "$second" ]] || fail "two commits read alike"
 
 git clone -q --depth 1 "file://$tree" "$work/shallow"
-expect "a shallow clone" "$work/shallow" "1.2.3 (commit $second)"
+expect "a shallow clone" "$work/shallow" "$second" ""
 
 if ((failures > 0)); then exit 1; fi
 echo "ok: the source commit reads as it should in every fixture tree"

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the bill of materials of unpacked archives with a real JSON Schema validator
 (Debian's python3-jsonschema) against CycloneDX's published schema, as the npm package
-@cyclonedx/cyclonedx-library ships it (scripts/install-deps.sh brings it): its $refs to
+@cyclonedx/cyclonedx-library ships it (scripts/install-deps.sh --schemas brings it): its $refs to
 the SPDX and JSF schemas are resolved from the same folder, never fetched. Besides the
 schema: every file of the archive but SHA256SUMS and the bill itself is listed with its
 SHA-256, the product names the version and the commit, and each library names the version
@@ -106,7 +106,8 @@ def main():
     parser.add_argument("folders", nargs="+")
     args = parser.parse_args()
     if not os.path.isdir(args.schema_dir):
-        sys.exit(f"no CycloneDX schemas in {args.schema_dir}: run scripts/install-deps.sh")
+        sys.exit(f"no CycloneDX schemas in {args.schema_dir}: run bash scripts/install-deps.sh "
+                 "--schemas, which brings them from the npm registry")
     check_bom = validator(args.schema_dir)
     commit = source_commit(args.source_dir)
     failures = 0

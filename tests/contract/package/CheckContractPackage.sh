@@ -5,23 +5,16 @@
 # with --static), and through a C-only CMake project (Kivo::contract_c), a C++ program
 # through find_package(KivoContract 1.0) (Kivo::contract), and each decodes a message of
 # each header and a refused one; the package's version is the project's and the contract's
-# is given beside it; the archive CPack makes holds what the component installs; and a
-# second build of the contract, in another folder, gives the same archives (the debug
-# archive too) byte for byte.
+# is given beside it; and the archive CPack makes holds what the component installs. (That
+# a second build gives the same archives is tests/packaging's release.contract_reproducible.)
 # Usage: CheckContractPackage.sh <cmake> <cpack> <build tree> <work folder> <C compiler>
 #            <archive name> <project version> <contract version> <add-in file>...
-#            -- <configure arguments of a second build>...
 set -u
 export LC_ALL=C
 
 cmake=$1 cpack=$2 tree=$3 work=$4 cc=$5 archive=$6 version=$7 contract_version=$8
 shift 8
-addins=()
-while (($#)) && [[ $1 != -- ]]; do
-    addins+=("$1")
-    shift
-done
-shift
+addins=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 failures=0
 
@@ -102,20 +95,5 @@ top=${archive%.tar.gz}
 [[ $(listing "$work/unpacked/$top" | grep -vxE 'THIRD-PARTY-NOTICES|sbom\.cdx\.json|SHA256SUMS') == "$(listing "$prefix")" ]] ||
     fail "$archive holds [ $(listing "$work/unpacked/$top" | tr '\n' ' ')]"
 
-# The same from a second build of the contract alone, in another folder, packed in another
-# time zone with another umask.
-second=$work/second-build
-if "$cmake" "$@" -B "$second" >>"$log" 2>&1 &&
-    "$cmake" --build "$second" --target kivo-decode kivo_contract_c >>"$log" 2>&1 &&
-    (umask 027 && TZ=Pacific/Kiritimati "$cpack" --config "$second/CPackContractConfig.cmake" -B "$second/package") >>"$log" 2>&1; then
-    for made in "$work"/package/*.tar.gz; do
-        name=$(basename "$made")
-        cmp "$made" "$second/package/$name" || fail "$name differs when built in $second"
-    done
-else
-    cat "$log"
-    fail "the second build failed"
-fi
-
 if ((failures > 0)); then exit 1; fi
-echo "ok: $archive, installed and used from C (shared, static, CMake) and C++, the same from a second build"
+echo "ok: $archive, installed and used from C (shared, static, CMake) and C++"

@@ -7,8 +7,8 @@ streams through them (quicktype's Convert must read every object and refuse malf
 with its own validation error; the json-schema-to-typescript types must narrow each object
 to the branch of its message, whose fields have the types of their kinds).
 
-The tools are the ones scripts/install-deps.sh fetched into build/deps/schema-readers as
-this folder's package-lock.json pins them. Exit status 77 (a skip for ctest) when they
+The tools are the ones scripts/install-deps.sh --schemas fetched into
+build/deps/schema-readers as this folder's package-lock.json pins them. Exit status 77 (a skip for ctest) when they
 were not fetched, 1 when a check failed, 0 when all passed."""
 import argparse
 import filecmp
@@ -137,12 +137,12 @@ def main():
     missing = [tool for tool in TOOLS if not os.path.isfile(os.path.join(bin_dir, tool))]
     if missing:
         print(f"skipped: {', '.join(missing)} not fetched into {args.tools} "
-              "(bash scripts/install-deps.sh fetches them)")
+              "(bash scripts/install-deps.sh --schemas fetches them)")
         return SKIP
     if not filecmp.cmp(os.path.join(HERE, "package-lock.json"),
                        os.path.join(args.tools, "package-lock.json"), shallow=False):
         print(f"{args.tools} holds other versions than package-lock.json pins: "
-              "run bash scripts/install-deps.sh again")
+              "run bash scripts/install-deps.sh --schemas again")
         return 1
     node = shutil.which("node")
     if node is None:

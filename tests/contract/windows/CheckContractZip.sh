@@ -2,18 +2,14 @@
 # The Windows contract zip as the Kivo team gets it: CPack makes it from this build tree; it
 # holds one folder of its name with exactly the DLL, its two import libraries, the C header,
 # kivo-decode.exe, the documents, README.txt, CHANGELOG.md, THIRD-PARTY-NOTICES,
-# sbom.cdx.json and SHA256SUMS, the checksums of all the others, which verify; and a second
-# build of what it holds, in another folder, packed in another time zone with another
-# umask, gives the same zip and the same debug zip byte for byte.
-# Usage: CheckContractZip.sh <cmake> <cpack> <build tree> <work folder> <archive's top folder>
-#            -- <configure arguments of a second build>...
+# sbom.cdx.json and SHA256SUMS, the checksums of all the others, which verify. (That a
+# second build gives the same zips is tests/packaging's release.contract_reproducible.)
+# Usage: CheckContractZip.sh <cpack> <build tree> <work folder> <archive's top folder>
 set -u
 export LC_ALL=C
 
-cmake=$1 cpack=$2 tree=$3 work=$4 top=$5
-shift 5
-[[ ${1:-} == -- ]] || { echo "usage: see the top of $0"; exit 2; }
-shift
+(($# == 4)) || { echo "usage: see the top of $0"; exit 2; }
+cpack=$1 tree=$2 work=$3 top=$4
 archive=$top.zip
 failures=0
 
@@ -52,18 +48,5 @@ held=$(cd "$work/unpacked/$top" && find . -type f | sed 's|^\./||' | sort)
     fail "SHA256SUMS does not list every other file"
 grep -q $'\r$' "$work/unpacked/$top/README.txt" || fail "README.txt has no Windows line ends"
 
-second=$work/second-build
-if "$cmake" "$@" -B "$second" >>"$log" 2>&1 &&
-    "$cmake" --build "$second" --target kivo-decode kivo_contract_c kivo_contract_msvc_import_library >>"$log" 2>&1 &&
-    (umask 027 && TZ=Pacific/Kiritimati "$cpack" --config "$second/CPackContractConfig.cmake" -B "$second/package") >>"$log" 2>&1; then
-    for made in "$work"/package/*.zip; do
-        name=$(basename "$made")
-        cmp "$made" "$second/package/$name" || fail "$name differs when built in $second"
-    done
-else
-    cat "$log"
-    fail "the second build failed"
-fi
-
 if ((failures > 0)); then exit 1; fi
-echo "ok: $archive holds the DLL, its import libraries, the header and kivo-decode.exe, checked; it and its debug zip are the same from a second build"
+echo "ok: $archive holds the DLL, its import libraries, the header and kivo-decode.exe, checked"

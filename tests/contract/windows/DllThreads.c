@@ -1,6 +1,6 @@
-/* Threads that decode through the DLL at once and then end, round after round: each keeps
-   a JSON buffer of its own inside the DLL (a thread_local that its end frees), so a fault
-   in the DLL's thread-local storage shows as a crash or a wrong answer here. */
+/* Threads that decode through the DLL at once and then end, round after round, so that a
+   fault in what the DLL does at a thread's start or end, or state shared between threads,
+   shows as a crash or a wrong answer here. */
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>

@@ -192,6 +192,7 @@ void mainCRTStartup(void) {
     Print(version);
     Print("\n");
     Check(Same(version, Length(version), KIVO_CONTRACT_VERSION), "the header's contract version");
+    Check(kivo_library_version() == KIVO_VERSION_NUMBER, "the header's library version");
     Decode("[[event:24]];apps\\orders.nsf,1234:-2147483647,CN=Admin/O=Org");
     Decode("[[dbhookevent:501]];Reader,apps/orders.nsf,80000001,8000");
     /* A path in the host's own bytes, not UTF-8 (Latin-1 "é"). */
