@@ -144,7 +144,8 @@ install_schema_readers() {
     echo "installing: nodejs npm"
     apt_install nodejs npm || readers_failed "installing nodejs and npm with apt-get failed."
   fi
-  echo "fetching: quicktype, json-schema-to-typescript, typescript (as the lock in $readers_manifest_dir pins them)"
+  echo "fetching: quicktype, json-schema-to-typescript, typescript" \
+       "(as $readers_manifest_dir/package-lock.json pins them)"
   mkdir -p "$deps_dir"
   local staging
   staging=$(mktemp -d "$readers_dir.XXXXXX")

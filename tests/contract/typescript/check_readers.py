@@ -1,15 +1,16 @@
 #!/usr/bin/python3
 """Generates TypeScript readers from docs/decoded-message.schema.json, with quicktype (as
 enums, --no-prefer-unions: an enum is a value as well as a type, so a name that clashes
-breaks the code and not only a type) and with json-schema-to-typescript, and checks them: neither exports a name that JavaScript or the DOM has a global of; both compile with
+breaks the code and not only a type) and with json-schema-to-typescript, and checks them:
+neither exports a name that JavaScript or the DOM has a global of; both compile with
 `tsc --strict` beside a program that uses them; and those programs read kivo-decode's
 streams through them (quicktype's Convert must read every object and refuse malformed ones
 with its own validation error; the json-schema-to-typescript types must narrow each object
 to the branch of its message, whose fields have the types of their kinds).
 
 The tools are the ones scripts/install-deps.sh --schemas fetched into
-build/deps/schema-readers as this folder's package-lock.json pins them. Exit status 77 (a skip for ctest) when they
-were not fetched, 1 when a check failed, 0 when all passed."""
+build/deps/schema-readers as this folder's package-lock.json pins them. Exit status 77 (a
+skip for ctest) when they were not fetched, 1 when a check failed, 0 when all passed."""
 import argparse
 import filecmp
 import json
@@ -36,23 +37,28 @@ import { KivoMessage } from "./typed-reader";
 type Kind = "number" | "string" | "boolean" | "string[]" | "number[]";
 
 function isOfKind(value: unknown, kind: Kind): boolean {
-    if (kind === "string[]") return Array.isArray(value) && value.every((v) => typeof v === "string");
-    if (kind === "number[]") return Array.isArray(value) && value.every((v) => typeof v === "number");
-    return typeof value === kind;
+  if (kind === "string[]") {
+    return Array.isArray(value) && value.every((v) => typeof v === "string");
+  }
+  if (kind === "number[]") {
+    return Array.isArray(value) && value.every((v) => typeof v === "number");
+  }
+  return typeof value === kind;
 }
 
 function check(values: [string, unknown, Kind][]): string[] {
-    return values.filter(([, value, kind]) => !isOfKind(value, kind))
-        .map(([name, value, kind]) => `${name} is ${JSON.stringify(value)}, not of type ${kind}`);
+  return values
+    .filter(([, value, kind]) => !isOfKind(value, kind))
+    .map(([name, value, kind]) => `${name} is ${JSON.stringify(value)}, not of type ${kind}`);
 }
 
 // The operation of the message's branch, and what is wrong with its fields.
 export function readBranch(m: KivoMessage): [string, string[]] {
-    if ("error" in m) {
-        const error: string = m.error;
-        const problem: string = m.problem;
-        return ["", check([["error", error, "string"], ["problem", problem, "string"]])];
-    }
+  if ("error" in m) {
+    const error: string = m.error;
+    const problem: string = m.problem;
+    return ["", check([["error", error, "string"], ["problem", problem, "string"]])];
+  }
 """
 
 
@@ -60,13 +66,13 @@ def branch_case(message, indent):
     """The case of one message: its operation and each field read as the type of its kind."""
     operation = message["operation"]
     lines = [f"case {message['code']}: {{",
-             f'    const operation: "{operation}" = m.operation;']
+             f'  const operation: "{operation}" = m.operation;']
     checked = ['["operation", operation, "string"]']
     for i, field in enumerate(message["fields"]):
         kind = KIND_TYPES[field["kind"]]
-        lines.append(f"    const v{i}: {kind} = m.fields.{field['name']};")
+        lines.append(f"  const v{i}: {kind} = m.fields.{field['name']};")
         checked.append(f'["{field["name"]}", v{i}, "{kind}"]')
-    lines += [f'    return ["{operation}", check([{", ".join(checked)}])];', "}"]
+    lines += [f'  return ["{operation}", check([{", ".join(checked)}])];', "}"]
     return [indent + line for line in lines]
 
 
@@ -75,20 +81,20 @@ def branches_source(contract):
     compiles only when the types narrow to one branch per message, with the contract's
     fields, and leave no branch out."""
     lines = [BRANCHES_HEAD.rstrip("\n")]
-    for header, indent in (("dbhookevent", "        "), ("event", "    ")):
+    for header, indent in (("dbhookevent", "    "), ("event", "  ")):
         if header == "dbhookevent":
-            lines.append('    if ("dbhookevent" in m) {')
+            lines.append('  if ("dbhookevent" in m) {')
         lines.append(f"{indent}switch (m.{header}) {{")
         for message in contract["messages"]:
             if message["header"] == header:
-                lines += branch_case(message, indent + "    ")
-        lines += [f"{indent}    default: {{",
-                  f"{indent}        const unread: never = m;",
-                  f"{indent}        return [\"\", [`no branch for ${{JSON.stringify(unread)}}`]];",
-                  f"{indent}    }}",
+                lines += branch_case(message, indent + "  ")
+        lines += [f"{indent}  default: {{",
+                  f"{indent}    const unread: never = m;",
+                  f"{indent}    return [\"\", [`no branch for ${{JSON.stringify(unread)}}`]];",
+                  f"{indent}  }}",
                   f"{indent}}}"]
         if header == "dbhookevent":
-            lines.append("    }")
+            lines.append("  }")
     lines.append("}")
     return "\n".join(lines) + "\n"
 
