@@ -32,9 +32,9 @@ sample messages with what each decodes to, [`sample-messages.txt`](sample-messag
 
 A program may take its types from the schema. json-schema-to-typescript gives one type per
 message (`Event24NSFDbDeleteNotes`, `HookEvent501KivoNoteOpen`, `RefusedMessage`), in a
-union that the member `event` or `dbhookevent` and its number tell apart; quicktype merges
-the union's branches into one type whose members are all optional, and its `Convert`
-checks a message only against that. Every enum and const of the schema has a title of its
+union whose branches the member `error`, or `event` or `dbhookevent` with its number, tell
+apart; quicktype merges the union's branches into one type whose members are all optional,
+and its `Convert` checks a message only against that. Every enum and const of the schema has a title of its
 own, so that no generated type is named after a language's own (an `Error` that hides
 JavaScript's).
 
