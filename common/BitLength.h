@@ -1,5 +1,5 @@
-// The bit length of a 32-bit value, by which the decimal and the hexadecimal formats both
-// size their digits.
+// The highest set bit of a 32-bit value, by which the decimal format picks its entry of the
+// digit-count table, and the bit length, by which the hexadecimal format sizes its digits.
 #ifndef KIVO_COMMON_BITLENGTH_H
 #define KIVO_COMMON_BITLENGTH_H
 
@@ -7,8 +7,8 @@
 
 // The position of a value's highest set bit, 0 for 0 and for 1: its bit length less one.
 // The "| 1" keeps __builtin_clz, undefined for 0, defined. For leading zeros from 0 to 31,
-// 31 ^ zeros is 31 - zeros, and compilers turn it into the one instruction that finds the
-// highest set bit (31 - zeros is not always folded so).
+// 31 ^ zeros is 31 - zeros; g++ 12, clang 14 and clang 16 make either the one instruction
+// that finds the highest set bit (bsr on x86-64).
 constexpr unsigned HighestBit(uint32_t value) {
     return 31u ^ static_cast<unsigned>(__builtin_clz(value | 1u));
 }

@@ -60,8 +60,8 @@ static_assert(offsetof(EMRECORD, Ap) == 8 && sizeof(EMRECORD::Ap) == sizeof(va_l
 static_assert(std::is_same<EMHANDLER, STATUS (*)(EMRECORD *)>::value,
               "host layout: EMHANDLER must be STATUS (*)(EMRECORD *)");
 
-// The database hook vector: the add-in writes its callbacks as pointer-sized members 2 to
-// 5, at byte offsets 16 to 47.
+// The database hook vector: pointer-sized members, which the add-in writes its callbacks
+// into by index (kivoDbHook.cpp names the members it owns).
 static_assert(sizeof(void *) == 8, "host layout: hook-vector members must be 8 bytes");
 using HookCallback = STATUS (*)(void);
 static_assert(sizeof(HookCallback) == sizeof(void *),

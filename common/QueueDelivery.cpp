@@ -7,8 +7,9 @@ const char *const queueName = "MQ$KIVO";
 
 namespace {
 
-// A text the 16-bit count cannot carry is dropped whole: a count cut to its low bits, or
-// a message cut short, would give the Kivo task a wrong last field.
+// The one test of a message's length, for both add-ins: a text the 16-bit count cannot carry
+// is dropped whole, as a count cut to its low bits, or a message cut short, would give the
+// Kivo task a wrong last field.
 bool FitsOneMessage(const char *text, size_t length) {
     return length <= kMaxQueueMessageLength && (text != nullptr || length == 0);
 }

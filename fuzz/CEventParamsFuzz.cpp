@@ -1,7 +1,7 @@
 // Fuzz target of the event message builder: decodes the input into a sequence of builder
-// operations, failed allocations included, on a builder without end or one made for one
-// queue message, and checks the builder after every one against a std::string model of the
-// message text rules and of what fits one message. Any difference aborts.
+// operations, failed allocations included, and checks the builder after every one against a
+// std::string model of the message text rules and of what fits one queue message. Any
+// difference aborts.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -215,34 +215,29 @@ Operation DecodeOperation(FuzzInput &in) {
 struct Input {
     WORD eventId = 0;
     Faults constructionFaults = Faults::None;
-    CEventParams::Extent extent = CEventParams::Extent::AsMemoryAllows;
     std::vector<Operation> operations;
 };
 
-// The first byte: the faults of the construction in its two low bits, the extent in the next.
+// The first byte: the faults of the construction in its two low bits; the others are not
+// read.
 Input Decode(const uint8_t *data, size_t size) {
     FuzzInput in(data, size);
     Input input;
     const uint8_t first = in.byte();
     input.constructionFaults = FaultsFromBits(first);
-    if ((first >> 2) & 1) input.extent = CEventParams::Extent::OneMessage;
     input.eventId = in.u16();
     while (!in.atEnd() && input.operations.size() < kMaxOperations)
         input.operations.push_back(DecodeOperation(in));
     return input;
 }
 
-// The documented text rules, one raw append at a time: the text starts in the builder's own
-// storage; an append that does not fit grows the block to the needed length plus 256 or to
-// twice the block, whichever is more, and one whose allocation fails is dropped. On a
-// one-message builder an append that would take the text past one message is dropped and
-// stops the builder, which then appends nothing more and never fits one message.
+// The documented text rules, one field (its separator with it) at a time: the text starts in
+// the builder's own storage; a field that does not fit grows the block to the needed length
+// plus 256 or to twice the block, whichever is more, but never past one message and its
+// terminator. A field that would take the text past one message, or whose allocation fails,
+// is left out and stops the builder, which then appends nothing more.
 class Model {
 public:
-    explicit Model(CEventParams::Extent extent)
-        : longest_(extent == CEventParams::Extent::OneMessage ? kMaxQueueMessageLength : SIZE_MAX) {
-    }
-
     void startOperation(Faults faults) {
         faults_ = faults;
         allocations_ = 0;
@@ -262,11 +257,7 @@ public:
 
     void addStringParam(const char *text, bool continuation) {
         if (stopped_ || text == nullptr) return;
-        if (continuation)
-            append("**");
-        else if (hasFields_)
-            append(",");
-        append(text);
+        append((continuation ? "**" : hasFields_ ? "," : "") + std::string(text));
         hasFields_ = true;
     }
 
@@ -288,38 +279,40 @@ public:
     const std::string &text() const { return text_; }
     bool hasFields() const { return hasFields_; }
     size_t capacity() const { return capacity_; }
-    bool failed() const { return failed_; }
-    bool fitsOneMessage() const { return !tooLong_ && text_.size() <= kMaxQueueMessageLength; }
+    bool incomplete() const { return incomplete_; }
     unsigned long allocations() const { return allocations_; }
 
 private:
     void append(const std::string &piece) {
         if (stopped_) return;
         const size_t needed = text_.size() + piece.size();
-        if (needed > longest_) {
-            tooLong_ = true;
-            stopped_ = true;
+        if (needed > kMaxQueueMessageLength) {
+            leaveOut();
             return;
         }
         if (capacity_ < needed + 1) {
             ++allocations_;
             if (faults_ == Faults::All || (faults_ == Faults::FirstOne && allocations_ == 1)) {
-                failed_ = true;
+                leaveOut();
                 return;
             }
-            capacity_ = std::max(needed + kGrowthSlack, 2 * capacity_);
+            capacity_ = std::min(std::max(needed + kGrowthSlack, 2 * capacity_),
+                                 kMaxQueueMessageLength + 1);
         }
         text_ += piece;
     }
 
+    void leaveOut() {
+        incomplete_ = true;
+        stopped_ = true;
+    }
+
     std::string text_;
     size_t capacity_ = CEventParams::kInlineCapacity;
-    size_t longest_;
-    // Closed, or too long.
+    // Closed, or a field left out.
     bool stopped_ = false;
     bool hasFields_ = false;
-    bool failed_ = false;
-    bool tooLong_ = false;
+    bool incomplete_ = false;
     Faults faults_ = Faults::None;
     unsigned long allocations_ = 0;
 };
@@ -338,7 +331,7 @@ public:
 
 CEventParams *Construct(const Input &input) {
     FaultScope faults(input.constructionFaults);
-    return new CEventParams(input.eventId, input.extent);
+    return new CEventParams(input.eventId);
 }
 
 // Runs one operation; returns what close gave, or null for the others.
@@ -394,8 +387,7 @@ void CheckState(const CEventParams &builder, const Model &model, unsigned long a
     if (builder.getCapacity() != model.capacity()) Fail("capacity", step);
     if (builder.getLength() + 1 > builder.getCapacity())
         Fail("length + 1 exceeds the capacity", step);
-    if (builder.hasFailed() != model.failed()) Fail("failure flag", step);
-    if (builder.fitsOneMessage() != model.fitsOneMessage()) Fail("fits one message", step);
+    if (builder.isIncomplete() != model.incomplete()) Fail("incomplete", step);
     if (allocations != model.allocations()) Fail("number of allocations", step);
 }
 
@@ -413,7 +405,7 @@ void CheckText(const char *text, const std::string &expected, size_t step) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Input input = Decode(data, size);
     KivoFillAllocations(kStaleByte);
-    Model model(input.extent);
+    Model model;
     model.startOperation(input.constructionFaults);
     model.construct(input.eventId);
     unsigned long before = KivoAllocationCount();

@@ -22,6 +22,8 @@ def op(code, faults=NONE, continuation=False, in_buffer=False, to_edge=False):
 
 
 def start(event_id, faults=NONE, one_message=False):
+    # one_message sets a bit the fuzzer does not read (every builder stops at one message);
+    # it stays so that the committed seeds are what this script writes.
     return bytes([faults | (int(one_message) << 2)]) + struct.pack("<H", event_id)
 
 

@@ -1,8 +1,13 @@
 // Copies the text a fixed buffer of the add-in's own holds, terminated inside it (a looked-up
 // path, user or list entry), measuring it on the way: one pass instead of a measure and a
-// copy, for the texts every message carries.
+// copy, for the texts every message carries. The copy is SSE2's: both targets are x86-64,
+// where SSE2 belongs to the base instruction set, so it needs no test of the processor.
 #ifndef KIVO_KIVOEXT_BUFFERTEXT_H
 #define KIVO_KIVOEXT_BUFFERTEXT_H
+
+#if !defined(__SSE2__)
+#error "the copy of a buffer's text uses SSE2, which every x86-64 processor has"
+#endif
 
 #include <emmintrin.h>
 #include <stddef.h>
@@ -50,23 +55,6 @@ inline size_t CopyBufferText(char *out, const char (&buffer)[N]) {
     }
     // The last bytes of a buffer whose size is no multiple of the step.
     return CopyRest(out, buffer, at, N);
-}
-
-// What CopyBufferTextWithin returns for a text it did not copy.
-constexpr size_t kBufferTextTooLong = SIZE_MAX;
-
-// The same where `out` may have less room than the buffer, `room` bytes: a text whose last
-// step would pass the room is not copied, and the result is kBufferTextTooLong.
-inline size_t CopyBufferTextWithin(char *out, size_t room, const char *buffer, size_t size) {
-    using namespace buffer_text;
-    const size_t reach = room < size ? room : size;
-    size_t at = 0;
-    for (; at + kStep <= reach; at += kStep) {
-        const unsigned zeros = CopyStep(out + at, buffer + at);
-        if (zeros != 0) return at + FirstZero(zeros);
-    }
-    if (reach < size) return kBufferTextTooLong;
-    return CopyRest(out, buffer, at, size);
 }
 
 #endif

@@ -1,8 +1,8 @@
-// The event message builder: "[[event:ID]];" followed by comma-separated fields. The text
-// starts in storage inside the builder, which holds every message short of long texts and
-// lists; a longer one moves to a heap block that the builder alone allocates and releases.
-// A builder made for one queue message stops at the first piece that would take it past
-// what one message carries: it then appends nothing more and its message is never sent.
+// The event message builder: "[[event:ID]];" followed by comma-separated fields, at most one
+// queue message long. The text starts in storage inside the builder, which holds every
+// message short of long texts and lists; a longer one moves to a heap block that the builder
+// alone allocates and releases. A piece that would take the text past one message, or that
+// finds no memory, stops the builder: it appends nothing more and its message is never sent.
 #ifndef KIVO_KIVOEXT_CEVENTPARAMS_H
 #define KIVO_KIVOEXT_CEVENTPARAMS_H
 
@@ -23,34 +23,22 @@ struct EventHeader : MessageHeader<16> {
     constexpr explicit EventHeader(WORD eventId) : MessageHeader("[[event:", eventId) {}
 };
 
-// Sizes, in bytes; a length never counts the terminator:
-//   length     the text so far (getLength).
-//   capacity   the storage the text is in, terminator included: the builder's own
-//              kInlineCapacity bytes, or a heap block (getCapacity).
-//   maxLength  the longest text the builder keeps, set by its extent; a piece that would
-//              take the text past it stops the builder.
-//   limit      the longest text the storage takes within the extent: the lesser of
-//              capacity - 1 and maxLength.
-//   room       limit - length: what an append may write in place. An append that needs more
-//              moves the text to a larger block first, or stops the builder.
-// Invariant: length <= limit <= capacity - 1, so the byte at text_[limit_] is always inside
-// the storage. The terminator and the separators' second byte are written there at most.
+// Where the text is, as nginx writes a buffer: it starts at text_ and ends at end_, the next
+// byte to write; last_ is the storage's last byte, where the terminator of the longest text
+// the storage holds goes. room() = last_ - end_ is what an append may write in place; one that
+// needs more grows the storage first, never past kMaxLength + 1 bytes, so the text is at most
+// one message long wherever it stands. Invariant: text_ <= end_ <= last_, and last_ is inside
+// the storage, so close() may always write the terminator at end_.
 class CEventParams {
 public:
-    // Capacity of the storage inside the builder.
+    // Bytes of the storage inside the builder, terminator included.
     static constexpr size_t kInlineCapacity = 1024;
+    // The longest text: what one queue message carries.
+    static constexpr size_t kMaxLength = kMaxQueueMessageLength;
 
-    // How long the text may grow: as far as memory allows (a maxLength of SIZE_MAX / 2, more
-    // than any block can hold), or as far as one queue message carries
-    // (kMaxQueueMessageLength bytes), which is how dispatch builds every event's message.
-    enum class Extent { AsMemoryAllows, OneMessage };
-
-    explicit CEventParams(WORD eventId, Extent extent = Extent::AsMemoryAllows)
-        : CEventParams(EventHeader(eventId), extent) {}
-    CEventParams(const EventHeader &header, Extent extent);
-    ~CEventParams() {
-        if (text_ != inline_) releaseBlock();
-    }
+    explicit CEventParams(WORD eventId) : CEventParams(EventHeader(eventId)) {}
+    explicit CEventParams(const EventHeader &header);
+    ~CEventParams() { releaseBlock(); }
     CEventParams(const CEventParams &) = delete;
     CEventParams &operator=(const CEventParams &) = delete;
 
@@ -64,23 +52,20 @@ public:
     void addBufferStringParam(const char (&buffer)[N], bool listContinuation = false);
     void addIntVector(const int32_t *values, size_t count, const char *separator);
 
-    // Ends the building and hands out the text, terminated (at text_[length_], inside the
-    // storage since length_ <= limit_).
+    // Ends the building and hands out the text, terminated.
     const char *close() {
         stopped_ = true;
-        text_[length_] = '\0';
+        *end_ = '\0';
         return text_;
     }
-    size_t getLength() const { return length_; }
-    size_t getCapacity() const { return capacity_; }
-    // Closed, or stopped at a piece that would have taken it past its extent: the field
-    // operations append nothing more.
+    size_t getLength() const { return static_cast<size_t>(end_ - text_); }
+    // Bytes of the storage the text is in, terminator included.
+    size_t getCapacity() const { return static_cast<size_t>(last_ - text_) + 1; }
+    // Closed, or a piece was left out: the field operations append nothing more.
     bool isStopped() const { return stopped_; }
-    // Some append could not get memory: the text lacks a piece and must not be sent.
-    bool hasFailed() const { return failed_; }
-    // The text is no longer than one queue message carries, and no piece was left out for
-    // taking a one-message builder past it (nothing is appended after such a piece).
-    bool fitsOneMessage() const { return !tooLong_ && length_ <= kMaxQueueMessageLength; }
+    // A piece was left out, for it would have taken the text past one message or found no
+    // memory: the text lacks it and must not be sent.
+    bool isIncomplete() const { return incomplete_; }
 
 private:
     // The separator a field starts with: "**" for a list continuation, "," after a field,
@@ -88,125 +73,128 @@ private:
     struct Separator {
         size_t length;
 
-        // The separator's bytes, then a byte that is no part of it.
-        const char *bytes() const { return length == 2 ? "**" : ",*"; }
-        // Writes two bytes at the text's end whatever the length, without a branch: the field
-        // written next overwrites what is no part of the separator, or it stays past the
-        // text, where nothing reads it. In bounds wherever room() >= 1, which every caller
-        // has (more room than the separator's length): the second byte then lands at
-        // text_[limit_] at most.
-        void writeAt(char *out) const {
-            out[0] = bytes()[0];
-            out[1] = bytes()[1];
+        // Writes the separator's own bytes, out[0] to out[length - 1], and returns where the
+        // field goes. Both separators are one byte repeated, so two stores of it serve either
+        // length (for "," the second lands on the first): smaller than a test of which, small
+        // enough that the field operations are inlined where the fields are added (with the
+        // test, addIntParam was not, and event 5 took 422 instructions instead of 381). Every
+        // caller has made room for the separator with its field; the tests write each field
+        // kind at every room up to the exact end of a heap block, under AddressSanitizer.
+        char *writeAt(char *out) const {
+            if (length != 0) {
+                const char byte = length == 2 ? '*' : ',';
+                out[0] = byte;
+                out[length - 1] = byte;
+            }
+            return out + length;
         }
     };
     Separator separatorFor(bool listContinuation) const {
         return {listContinuation ? size_t{2} : hasFields_ ? size_t{1} : size_t{0}};
     }
+    // An integer field never continues a list: "," and the longest value.
+    static constexpr size_t kIntFieldRoom = 1 + kMaxDecimalLength;
 
-    // Appends raw bytes, with no separator and no flag change: the building block of the
-    // field operations.
-    void internal_add(const char *bytes, size_t count);
-    size_t room() const { return limit_ - length_; }
-    char *textEnd() { return text_ + length_; }
-    // The appends that need more than the room: they grow the storage, or mark the builder
-    // failed or too long. Rare, and marked so: the compiler keeps them out of line, and the
-    // in-place appends small enough to be inlined where the fields are added.
-    __attribute__((cold)) void appendBeyondRoom(const char *bytes, size_t count);
-    __attribute__((cold)) void addIntParamBeyondRoom(int32_t value);
-    __attribute__((cold)) void addTextBeyondRoom(const char *text, Separator separator);
-    // A buffer's text where the room cannot hold the whole buffer.
-    void addBufferTextNearLimit(const char *buffer, size_t size, Separator separator);
-    // Makes the capacity more than `length`. A heap block grows to at least twice its size,
-    // so a long list is copied a bounded number of times per byte.
-    bool reserve(size_t length);
-    void setStorage(char *text, size_t capacity);
+    size_t room() const { return static_cast<size_t>(last_ - end_); }
+    // Room for `count` more bytes: there already, or made by growing. False when it cannot be
+    // made; the builder is then stopped.
+    bool makeRoom(size_t count) { return count <= room() || grow(count); }
+    // The one way to grow: a heap block of the length needed plus 256 bytes, or twice the
+    // storage, whichever is more (a long list is copied a bounded number of times per byte),
+    // but no more than one message and its terminator. Not marked cold: optimised for size,
+    // its copy of the text would be a `rep movsb` (a mail to 100 recipients then took 231
+    // instructions per recipient instead of 204).
+    bool grow(size_t count);
+    // Leaves the piece out: the builder stops, incomplete.
+    void leaveOut() {
+        incomplete_ = true;
+        stopped_ = true;
+    }
+    // The one in-place write of a text field: the separator, then `length` bytes, for which
+    // the room is there.
+    void writeText(Separator separator, const char *text, size_t length);
+    // Room for an integer field near the storage's end, where it is measured: out of line,
+    // so that the in-place write stays small enough to be inlined where fields are added.
+    __attribute__((cold)) bool makeRoomForInt(Separator separator, int32_t value);
+    // A text that reaches the room's end after `measured` bytes, measured on.
+    __attribute__((cold)) size_t measureBeyondRoom(const char *text, size_t measured,
+                                                   Separator separator) const;
+    // A buffer's text where the room does not hold the whole buffer: measured, then written
+    // as any other text.
+    __attribute__((cold)) void addBufferTextBeyondRoom(const char *buffer, size_t size,
+                                                       Separator separator);
+    void setStorage(char *text, size_t capacity, size_t length);
     void releaseBlock();
 
-    // Closed, or too long: the field operations append nothing.
+    char *text_;
+    char *end_;
+    char *last_;
+    // Closed, or a piece left out.
     bool stopped_ = false;
     bool hasFields_ = false;
-    bool failed_ = false;
-    bool tooLong_ = false;
-    char *text_;
-    size_t length_;
-    size_t limit_;
-    size_t capacity_;
-    size_t maxLength_;
+    bool incomplete_ = false;
     char inline_[kInlineCapacity];
 };
 
-// The header is copied whole, its unused bytes with it: text past the length is never read.
-inline CEventParams::CEventParams(const EventHeader &header, Extent extent)
-    : text_(inline_),
-      length_(header.length),
-      capacity_(kInlineCapacity),
-      maxLength_(extent == Extent::OneMessage ? kMaxQueueMessageLength : SIZE_MAX / 2) {
+// The header is copied whole, its unused bytes with it: text past the end is never read.
+inline CEventParams::CEventParams(const EventHeader &header) {
     memcpy(inline_, header.text, EventHeader::kSize);
-    limit_ = kInlineCapacity - 1 < maxLength_ ? kInlineCapacity - 1 : maxLength_;
+    setStorage(inline_, kInlineCapacity, header.length);
 }
 
-inline void CEventParams::internal_add(const char *bytes, size_t count) {
-    if (count > room()) {
-        appendBeyondRoom(bytes, count);
-        return;
-    }
-    memcpy(textEnd(), bytes, count);
-    length_ += count;
+// The only place the storage's ends are set.
+inline void CEventParams::setStorage(char *text, size_t capacity, size_t length) {
+    text_ = text;
+    end_ = text + length;
+    last_ = text + capacity - 1;
 }
 
-inline void CEventParams::addIntParam(int32_t value) {
-    if (stopped_) return;
-    const Separator separator = separatorFor(false);
-    // The room for the longest value and a separator, tested as one constant.
-    if (room() < 1 + kMaxDecimalLength) {
-        addIntParamBeyondRoom(value);
-    } else {
-        char *out = textEnd();
-        separator.writeAt(out);
-        length_ += separator.length + FormatDecimal(value, out + separator.length);
-    }
+inline void CEventParams::writeText(Separator separator, const char *text, size_t length) {
+    char *out = separator.writeAt(end_);
+    memcpy(out, text, length);
+    end_ = out + length;
     hasFields_ = true;
 }
 
-// The text is measured no further than the room left after the separator. One that reaches
-// the room's end may be longer: it is measured again, as far as the extent allows, on its
-// way to a larger block.
+// Measured only near the storage's end, where the room for the longest field is tested as
+// one constant.
+inline void CEventParams::addIntParam(int32_t value) {
+    if (stopped_) return;
+    const Separator separator = separatorFor(false);
+    if (room() < kIntFieldRoom && !makeRoomForInt(separator, value)) return;
+    char *out = separator.writeAt(end_);
+    end_ = out + FormatDecimal(value, out);
+    hasFields_ = true;
+}
+
+// The text is measured once: as far as the room after the separator reaches, and on past it
+// only when it reaches that far.
 inline void CEventParams::addStringParam(const char *text, bool listContinuation) {
     if (stopped_ || text == nullptr) return;
     const Separator separator = separatorFor(listContinuation);
     const size_t room = this->room();
-    if (room > separator.length) {
-        const size_t textRoom = room - separator.length;
-        const size_t length = strnlen(text, textRoom);
-        if (length < textRoom) {
-            char *out = textEnd();
-            separator.writeAt(out);
-            memcpy(out + separator.length, text, length);
-            length_ += separator.length + length;
-            hasFields_ = true;
-            return;
-        }
+    size_t length = room > separator.length ? strnlen(text, room - separator.length) : 0;
+    if (separator.length + length >= room) {
+        length = measureBeyondRoom(text, length, separator);
+        if (!makeRoom(separator.length + length)) return;
     }
-    addTextBeyondRoom(text, separator);
-    hasFields_ = true;
+    writeText(separator, text, length);
 }
 
-// The text is measured while it is copied, whole 16-byte steps up to the one that holds its
-// terminator, which may write all N bytes: where the room holds the separator and the whole
-// buffer, nothing more is tested. Nearer the limit, see addBufferTextNearLimit. (The hint
-// that the room is there keeps the compiler from laying the copy out of the straight path.)
+// The copy measures the text on the way and may write all N bytes (BufferText.h): in place
+// where the room holds the separator and the whole buffer. Nearer the room's end the text is
+// appended as any other. (The hint keeps the compiler from laying the copy out of the
+// straight path.)
 template <size_t N>
 inline void CEventParams::addBufferStringParam(const char (&buffer)[N], bool listContinuation) {
     if (stopped_) return;
     const Separator separator = separatorFor(listContinuation);
-    if (__builtin_expect(room() >= separator.length + N, 1)) {
-        char *out = textEnd();
-        separator.writeAt(out);
-        length_ += separator.length + CopyBufferText(out + separator.length, buffer);
-    } else {
-        addBufferTextNearLimit(buffer, N, separator);
+    if (__builtin_expect(room() < separator.length + N, 0)) {
+        addBufferTextBeyondRoom(buffer, N, separator);
+        return;
     }
+    char *out = separator.writeAt(end_);
+    end_ = out + CopyBufferText(out, buffer);
     hasFields_ = true;
 }
 

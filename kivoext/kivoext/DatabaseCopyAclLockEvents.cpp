@@ -5,6 +5,7 @@
 #include "ArgumentReader.h"
 #include "EventFields.h"
 #include "HostLookups.h"
+#include "NoteOfDatabase.h"
 #include "ParamExtractor.h"
 
 namespace {
@@ -21,20 +22,6 @@ BOOL SendAclTemplate(CEventParams &params, EMRECORD *record) {
     AddSecondDatabasePath(params, secondDatabase);
     AddSafeTextField(params, manager);
     AddIntegerField(params, defaultAccess);
-    AddDatabaseUser(params, database);
-    return TRUE;
-}
-
-// Events 256 and 257: the database, the note's ID and the lock flags.
-BOOL SendNoteLock(CEventParams &params, EMRECORD *record) {
-    ArgumentReader args(record);
-    LookedUpDatabase database;
-    if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
-    const NOTEID noteId = args.value32();
-    const DWORD flags = args.value32();
-    AddDatabasePath(params, database);
-    AddNoteId(params, noteId);
-    AddIntegerField(params, flags);
     AddDatabaseUser(params, database);
     return TRUE;
 }
@@ -93,12 +80,13 @@ BOOL getParamNSFDbCreateACLFromTemplate(CEventParams &params, EMRECORD *record) 
     return SendAclTemplate(params, record);
 }
 
+// Events 256 and 257: the database, the note's ID and the 32-bit lock flags.
 BOOL getParamNSFDbNoteLock(CEventParams &params, EMRECORD *record) {
-    return SendNoteLock(params, record);
+    return SendNoteOfDatabase<DWORD>(params, record);
 }
 
 BOOL getParamNSFDbNoteUnlock(CEventParams &params, EMRECORD *record) {
-    return SendNoteLock(params, record);
+    return SendNoteOfDatabase<DWORD>(params, record);
 }
 
 BOOL getParamMediaRecovery(CEventParams &params, EMRECORD *record) {

@@ -4,9 +4,9 @@
 
 #include "CEventParams.h"
 
-// Closes the builder and puts its text on "MQ$KIVO" with its full length. A text the 16-bit
-// count cannot carry, and a builder that lost a piece (a missing separator would merge two
-// fields for the reader), send nothing and open no queue.
+// Closes the builder and puts its text on "MQ$KIVO" with its full length. A builder that lost
+// a piece, for it would have passed one message or found no memory (a missing separator
+// would merge two fields for the reader), sends nothing and opens no queue.
 void SendEventMessage(CEventParams &params);
 
 #endif

@@ -9,7 +9,7 @@ void AddTextListField(CEventParams &params, NOTEHANDLE hNote, const char *itemNa
     }
     // Zeroed once for every entry read into it (LookUpTextListEntry).
     char entry[kTextListEntrySize] = {};
-    // A builder stopped past the most one message carries is never sent: the rest of the
+    // A stopped builder, past one message or without memory, is never sent: the rest of the
     // list is neither read nor built. The first entry starts the field and every further
     // one continues it.
     if (params.isStopped()) return;

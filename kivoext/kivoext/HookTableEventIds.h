@@ -1,6 +1,6 @@
 // The event ids of the hook table's rows, in the table's order, from its one list of rows
-// (HookTableRows.def): the table's checks at compile time and the tests take the count and
-// the ids from here, so that no copy of them is kept by hand.
+// (HookTableRows.def): the table's checks at compile time, its index of rows by event id and
+// the tests take the count and the ids from here, so that no copy of them is kept by hand.
 #ifndef KIVO_KIVOEXT_HOOKTABLEEVENTIDS_H
 #define KIVO_KIVOEXT_HOOKTABLEEVENTIDS_H
 

@@ -5,32 +5,16 @@
 #include "ArgumentReader.h"
 #include "EventFields.h"
 #include "HostLookups.h"
+#include "NoteOfDatabase.h"
 #include "ParamExtractor.h"
 
-namespace {
-
-// Events 5 and 8: the database, the note's ID and the open or update flags.
-BOOL SendNoteOfDatabase(CEventParams &params, EMRECORD *record) {
-    ArgumentReader args(record);
-    LookedUpDatabase database;
-    if (!LookUpDatabase(args.databaseHandle(), database)) return FALSE;
-    const NOTEID noteId = args.value32();
-    const WORD flags = args.value16();
-    AddDatabasePath(params, database);
-    AddNoteId(params, noteId);
-    AddIntegerField(params, flags);
-    AddDatabaseUser(params, database);
-    return TRUE;
-}
-
-}  // namespace
-
+// Events 5 and 8: the database, the note's ID and the 16-bit open or update flags.
 BOOL getParamNSFNoteOpen(CEventParams &params, EMRECORD *record) {
-    return SendNoteOfDatabase(params, record);
+    return SendNoteOfDatabase<WORD>(params, record);
 }
 
 BOOL getParamNSFNoteDelete(CEventParams &params, EMRECORD *record) {
-    return SendNoteOfDatabase(params, record);
+    return SendNoteOfDatabase<WORD>(params, record);
 }
 
 BOOL getParamNSFNoteOpenByUNID(CEventParams &params, EMRECORD *record) {

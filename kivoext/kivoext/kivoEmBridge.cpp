@@ -5,7 +5,6 @@
 #include "EventDelivery.h"
 #include "HookTableEventIds.h"
 #include "HostLayout.h"
-#include "HostWord.h"
 #include "ParamExtractor.h"
 #include "notesapi.h"
 
@@ -25,15 +24,9 @@ namespace {
 constexpr STATUS kContinueWithOperation = 725;
 
 struct HookTableEntry {
-    constexpr HookTableEntry(WORD id, WORD flags, HEMREGISTRATION handle, ParamExtractor *reader)
-        : eventId(id),
-          registrationFlags(flags),
-          registrationHandle(handle),
-          extractor(reader),
-          header(id) {}
-
     WORD eventId;
-    WORD registrationFlags;
+    // As the host takes them: a DWORD.
+    DWORD registrationFlags;
     // Written by the host while it registers the row; read only to deregister it.
     HEMREGISTRATION registrationHandle;
     ParamExtractor *extractor;
@@ -41,19 +34,40 @@ struct HookTableEntry {
     EventHeader header;
 };
 
-constexpr WORD kAfter = HostWord<EM_REG_AFTER>();
-
-// One row per reported operation, in ascending event id (HookTableRows.def); a null
-// extractor ends the table. Only the host writes here, and only the handle column.
+// One row per reported operation, in ascending event id (HookTableRows.def), each registered
+// for a notification after the operation; a null extractor ends the table. Only the host
+// writes here, and only the handle column.
 HookTableEntry ExtensionHookTable[] = {
-#define KIVO_HOOK_ROW(eventId, extractor) {eventId, kAfter, 0, extractor},
+#define KIVO_HOOK_ROW(eventId, extractor) \
+    {eventId, EM_REG_AFTER, 0, extractor, EventHeader(eventId)},
 #include "HookTableRows.def"
 #undef KIVO_HOOK_ROW
-    {0, 0, 0, nullptr},
+    {0, 0, 0, nullptr, EventHeader(0)},
 };
 
 static_assert(sizeof ExtensionHookTable / sizeof ExtensionHookTable[0] == kHookTableRowCount + 1,
               "every row of the list and the terminator");
+
+// The row of each event id up to the table's highest, null for an id without one. Made as
+// the add-in compiles, from the ids of the same list of rows in the table's order
+// (HookTableEventIds.h), so that a notification finds its row in one step.
+struct RowIndex {
+    const HookTableEntry *row[kHighestEventId + 1];
+};
+
+constexpr RowIndex IndexRows() {
+    RowIndex index{};
+    for (size_t i = 0; i < kHookTableRowCount; ++i) {
+        index.row[kHookTableEventIds[i]] = &ExtensionHookTable[i];
+    }
+    return index;
+}
+
+constexpr RowIndex kRowOfEvent = IndexRows();
+
+static_assert(kRowOfEvent.row[kHookTableEventIds[0]] == &ExtensionHookTable[0] &&
+                  kRowOfEvent.row[kHighestEventId] == &ExtensionHookTable[kHookTableRowCount - 1],
+              "the first and the last row are found by their ids");
 
 // Written only by MainEntryPoint, before the first row is registered; hooks read none.
 // Once-only flag: the host may call MainEntryPoint again, which must change nothing.
@@ -69,20 +83,8 @@ STATUS RegisterEntry(int index) {
                       &row.registrationHandle);
 }
 
-// The row of each event id up to the table's highest (null: no row), so that a notification
-// finds its row in one step. Written only by MainEntryPoint, before the first registration.
-const HookTableEntry *gRowOfEvent[kHighestEventId + 1] = {};
-
-// Every row's id is at most kHighestEventId, the last row's, since the ids ascend
-// (HookTableEventIds.h checks it as the add-in compiles): every row is indexed.
-void IndexRows() {
-    for (int index = 0; ExtensionHookTable[index].extractor != nullptr; ++index) {
-        gRowOfEvent[ExtensionHookTable[index].eventId] = &ExtensionHookTable[index];
-    }
-}
-
 const HookTableEntry *FindHookRow(WORD eventId) {
-    return eventId <= kHighestEventId ? gRowOfEvent[eventId] : nullptr;
+    return eventId <= kHighestEventId ? kRowOfEvent.row[eventId] : nullptr;
 }
 
 #if defined(_WIN32)
@@ -119,7 +121,6 @@ KIVO_EXPORT STATUS MainEntryPoint(void) {
 #endif
 
     gHandlerProc = EMHandlerProc;
-    IndexRows();
     STATUS status = EMCreateRecursionID(&gRecursionID);
     if (status != NOERROR) return status;
     for (int index = 0; ExtensionHookTable[index].extractor != nullptr; ++index) {
@@ -140,7 +141,7 @@ KIVO_EXPORT STATUS EMHandlerProc(EMRECORD *record) {
     const HookTableEntry *row = FindHookRow(record->EId);
     if (row == nullptr) return kContinueWithOperation;
 
-    CEventParams params(row->header, CEventParams::Extent::OneMessage);
+    CEventParams params(row->header);
     if (row->extractor(params, record)) SendEventMessage(params);
     return kContinueWithOperation;
 }

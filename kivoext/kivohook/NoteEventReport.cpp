@@ -1,6 +1,6 @@
-// The note notifications' message, written in one pass into one 256-byte buffer of the call:
-// every piece is measured first, so a message that does not fit is refused before a byte of
-// it is written or a queue is opened.
+// The note notifications' message, written in one pass into one buffer of the call: every
+// piece is measured first, so a message that does not fit is refused before a byte of it is
+// written or a queue is opened.
 #include "NoteEventReport.h"
 
 #include <stddef.h>
@@ -12,42 +12,23 @@
 
 namespace {
 
-// The message and a terminator's place: at most 255 characters, header included, as the
-// Kivo task has always received them.
-constexpr size_t kMessageSize = 256;
-static_assert(HookEventHeader::kSize <= kMessageSize, "the header is copied whole");
-
-size_t WriteHookEventMessage(char (&message)[kMessageSize], const HookEventHeader &header,
-                             const char *user, const char (&path)[kDatabasePathSize], NOTEID noteId,
-                             unsigned flags);
-
-}  // namespace
-
-void ReportNoteEvent(const HookEventHeader &header, const char *userName, DBHANDLE hDb,
-                     NOTEID noteId, NOTEHANDLE hNote, unsigned flags) {
-    if (hNote == 0 || hDb == 0) return;
-    char path[kDatabasePathSize];
-    if (!LookUpPath(hDb, path)) return;
-    char message[kMessageSize];
-    const size_t length = WriteHookEventMessage(message, header, userName, path, noteId, flags);
-    if (length == 0) return;
-    DeliverToKivoQueue(message, length);
-}
-
-namespace {
+// The longest message, header included, as the Kivo task has always received them. It is
+// put without a terminator, so the buffer holds exactly this many characters.
+constexpr size_t kMaxMessageLength = 255;
+static_assert(HookEventHeader::kSize <= kMaxMessageLength, "the header is copied whole");
 
 // "<header><user>,<path>,<note ID>,<flags>", the last two in lower-case hexadecimal; returns
-// its length, or 0 when it would be longer than 255 characters (nothing is written then).
-// The user is measured no further than the message could hold it.
-size_t WriteHookEventMessage(char (&message)[kMessageSize], const HookEventHeader &header,
+// its length, or 0 when it would be longer than kMaxMessageLength (nothing is written then).
+// The user is measured no further than one character past what the message could hold.
+size_t WriteHookEventMessage(char (&message)[kMaxMessageLength], const HookEventHeader &header,
                              const char *user, const char (&path)[kDatabasePathSize], NOTEID noteId,
                              unsigned flags) {
     if (user == nullptr) user = "";
-    const size_t userLength = strnlen(user, kMessageSize - header.length);
+    const size_t userLength = strnlen(user, kMaxMessageLength - header.length + 1);
     const size_t pathLength = strnlen(path, kDatabasePathSize);
     const size_t length =
         header.length + userLength + 1 + pathLength + 1 + HexLength(noteId) + 1 + HexLength(flags);
-    if (length >= kMessageSize) return 0;
+    if (length > kMaxMessageLength) return 0;
 
     // Every piece lands before `length`, which the test above keeps inside the buffer.
     memcpy(message, header.text, HookEventHeader::kSize);
@@ -65,3 +46,14 @@ size_t WriteHookEventMessage(char (&message)[kMessageSize], const HookEventHeade
 }
 
 }  // namespace
+
+void ReportNoteEvent(const HookEventHeader &header, const char *userName, DBHANDLE hDb,
+                     NOTEID noteId, NOTEHANDLE hNote, unsigned flags) {
+    if (hNote == 0 || hDb == 0) return;
+    char path[kDatabasePathSize];
+    if (!LookUpPath(hDb, path)) return;
+    char message[kMaxMessageLength];
+    const size_t length = WriteHookEventMessage(message, header, userName, path, noteId, flags);
+    if (length == 0) return;
+    DeliverToKivoQueue(message, length);
+}

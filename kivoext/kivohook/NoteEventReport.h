@@ -11,6 +11,9 @@ struct HookEventHeader : MessageHeader<22> {
     constexpr explicit HookEventHeader(WORD code) : MessageHeader("[[dbhookevent:", code) {}
 };
 
+static_assert(HookEventHeader(65535).length == HookEventHeader::kSize,
+              "the longest header fits exactly");
+
 // Sends "[[dbhookevent:<code>]];<user>,<path>,<note ID>,<flags>" (hex for the last two).
 // Sends nothing, and opens no queue, for a zero note or database handle, a path the host
 // cannot give, or a message longer than 255 characters. A null user name is sent as an

@@ -15,7 +15,8 @@
 
 namespace {
 
-// The members of the host's vector this add-in owns; the others stay the host's.
+// The members of the host's vector this add-in owns, by index, each one pointer wide
+// (HostLayout.h): byte offsets 16 to 47. The others stay the host's.
 constexpr size_t kTermMember = 2;
 constexpr size_t kNoteOpenMember = 3;
 constexpr size_t kNoteUpdateMember = 4;

@@ -57,6 +57,22 @@ TEST_F(AllocationFailureTest, FailedGrowthSendsNoMessageWithoutItsFields) {
                        "[[event:54]];" + from + "," + to, 1);
 }
 
+// A message that lost a piece is never sent, so once the builder cannot grow, the rest of a
+// mail's recipients are not read from the host.
+TEST_F(AllocationFailureTest, MailWithoutMemoryForItsRecipientsStopsReadingThem) {
+    const DBHANDLE db = StandinAddDatabase("mail.box", "CN=Router/O=Org");
+    const NOTEHANDLE note = StandinAddNote(db, 1);
+    StandinSetTextItem(note, "From", "CN=Clerk/O=Org");
+    for (int i = 0; i < 100; ++i) StandinAddTextListEntry(note, "SendTo", "CN=Recipient/O=Org");
+    failAllocation_(1);
+    EXPECT_EQ(FireEvent(nullptr, 83, 0, note, 0u, 0u), 725);
+    failAllocation_(0);
+    EXPECT_TRUE(TakeMessages().empty());
+    // "[[event:83]];CN=Clerk/O=Org," and k recipients are 26 + 20k bytes: the 50th is the
+    // first past the builder's own 1024 bytes, and its growth fails.
+    EXPECT_EQ(StandinCallCount(STANDIN_CALL_NSFItemGetTextListEntry), 50u);
+}
+
 TEST_F(AllocationFailureTest, NoteIdListOfThousandsOfIdsIsSentWholeOrNotAtAll) {
     const DBHANDLE db = StandinAddDatabase("apps\\orders.nsf", "CN=Admin/O=Org");
     std::vector<NOTEID> ids;

@@ -1,7 +1,7 @@
-// The copy of a buffer's text at the edges of its 16-byte steps, of the buffer and of the room
-// it is given: the length is what strnlen gives, the text arrives whole, a text without room
-// is refused, and nothing past either is touched (the buffer and the room are heap blocks of
-// exactly their size, so AddressSanitizer reports any byte past them).
+// The copy of a buffer's text at the edges of its 16-byte steps and of the buffer: the length
+// is what strnlen gives, the text arrives whole, and nothing past either is touched (the
+// buffer and the copy are heap blocks of exactly their size, so AddressSanitizer reports any
+// byte past them).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,7 +14,7 @@
 namespace {
 
 // Every length from the empty text to a full buffer without a terminator, the bytes after
-// the terminator not zero, into rooms from none to more than the buffer.
+// the terminator not zero.
 template <size_t N>
 void CheckEveryLength() {
     for (size_t length = 0; length <= N; ++length) {
@@ -23,36 +23,14 @@ void CheckEveryLength() {
         for (size_t i = 0; i < length; ++i) block[i] = static_cast<char>('a' + i % 26);
         if (length < N) block[length] = '\0';
         const auto &buffer = *reinterpret_cast<const char(*)[N]>(block.get());
-        {
-            SCOPED_TRACE(std::to_string(N) + "-byte buffer, text of " + std::to_string(length));
-            std::unique_ptr<char[]> out(new char[N]);
-            ASSERT_EQ(CopyBufferText(out.get(), buffer), length);
-            EXPECT_EQ(std::string(out.get(), length), std::string(block.get(), length));
-        }
-        const size_t lastStepEnd = (length / 16 + 1) * 16;
-        for (const size_t room :
-             {size_t{0}, size_t{1}, length, length + 1, lastStepEnd, N - 1, N, N + 1}) {
-            SCOPED_TRACE(std::to_string(N) + "-byte buffer, text of " + std::to_string(length) +
-                         ", room of " + std::to_string(room));
-            std::unique_ptr<char[]> out(new char[room]);
-            const size_t copied = CopyBufferTextWithin(out.get(), room, block.get(), N);
-            if (room <= length && room < N) {
-                EXPECT_EQ(copied, kBufferTextTooLong);  // not even the text fits
-                continue;
-            }
-            if (copied == kBufferTextTooLong) {
-                // Refused only where the step that holds the zero passes the room.
-                EXPECT_LT(room, N);
-                EXPECT_LT(room, lastStepEnd);
-                continue;
-            }
-            ASSERT_EQ(copied, length);
-            EXPECT_EQ(std::string(out.get(), length), std::string(block.get(), length));
-        }
+        SCOPED_TRACE(std::to_string(N) + "-byte buffer, text of " + std::to_string(length));
+        std::unique_ptr<char[]> out(new char[N]);
+        ASSERT_EQ(CopyBufferText(out.get(), buffer), length);
+        EXPECT_EQ(std::string(out.get(), length), std::string(block.get(), length));
     }
 }
 
-TEST(BufferTextTest, CopiesTheTextUpToItsTerminatorWithinTheRoomAndNoFurther) {
+TEST(BufferTextTest, CopiesTheTextUpToItsTerminatorAndNoFurther) {
     CheckEveryLength<1>();
     CheckEveryLength<15>();
     CheckEveryLength<16>();

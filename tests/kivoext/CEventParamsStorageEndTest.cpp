@@ -21,9 +21,8 @@ namespace {
 // What these tests rely on of the builder, named once.
 // Bytes, terminator included, of the builder's own storage, before it needs a heap block.
 constexpr size_t kOwnStorage = CEventParams::kInlineCapacity;
-// The longest text a one-message builder keeps.
+// The longest text a builder keeps.
 constexpr size_t kOneMessage = kMaxQueueMessageLength;
-using Extent = CEventParams::Extent;
 
 const std::string kHeader = "[[event:2]];";
 
@@ -41,11 +40,10 @@ static_assert(alignof(CEventParams) <= alignof(std::max_align_t),
 // block it grows into comes from the add-in's allocator full of stale bytes too.
 class StaleBuilder {
 public:
-    explicit StaleBuilder(Extent extent)
-        : memory_(new unsigned char[sizeof(CEventParams) + kGuardBytes]) {
+    StaleBuilder() : memory_(new unsigned char[sizeof(CEventParams) + kGuardBytes]) {
         memset(memory_.get(), kStale, sizeof(CEventParams) + kGuardBytes);
         KivoFillAllocations(kStale);
-        builder_ = new (memory_.get()) CEventParams(2, extent);
+        builder_ = new (memory_.get()) CEventParams(2);
     }
     ~StaleBuilder() {
         builder_->~CEventParams();
@@ -108,7 +106,6 @@ std::string FillTo(CEventParams &params, size_t length) {
 
 struct GrowthCase {
     const char *name;
-    Extent extent;
     // The field operations; returns the text they make.
     std::function<std::string(CEventParams &)> build;
 };
@@ -118,21 +115,20 @@ void PrintTo(const GrowthCase &c, std::ostream *os) {
 }
 
 const GrowthCase kGrowthCases[] = {
-    {"OwnStorage", Extent::AsMemoryAllows,
+    {"OwnStorage",
      [](CEventParams &p) {
          p.addStringParam("apps\\orders.nsf", false);
          p.addIntParam(-1);
          return kHeader + "apps\\orders.nsf,-1";
      }},
-    {"OwnStorageExactlyFull", Extent::OneMessage,
-     [](CEventParams &p) { return FillTo(p, kOwnStorage - 1); }},
-    {"GrownByAText", Extent::AsMemoryAllows,
+    {"OwnStorageExactlyFull", [](CEventParams &p) { return FillTo(p, kOwnStorage - 1); }},
+    {"GrownByAText",
      [](CEventParams &p) {
          const std::string text(2000, 'x');
          p.addStringParam(text.c_str(), false);
          return kHeader + text;
      }},
-    {"GrownByABufferText", Extent::OneMessage,
+    {"GrownByABufferText",
      [](CEventParams &p) {
          std::string expected = FillTo(p, kOwnStorage - 100);
          char buffer[256];
@@ -140,13 +136,13 @@ const GrowthCase kGrowthCases[] = {
          p.addBufferStringParam(buffer, true);
          return expected + "**" + std::string(200, 'b');
      }},
-    {"GrownByAnInteger", Extent::AsMemoryAllows,
+    {"GrownByAnInteger",
      [](CEventParams &p) {
          std::string expected = FillTo(p, kOwnStorage - 6);
          p.addIntParam(INT32_MIN);
          return expected + ",-2147483648";
      }},
-    {"GrownByAnIntegerList", Extent::OneMessage,
+    {"GrownByAnIntegerList",
      [](CEventParams &p) {
          const std::vector<int32_t> values(500, -123);
          p.addStringParam("db", false);
@@ -155,7 +151,7 @@ const GrowthCase kGrowthCases[] = {
          for (size_t i = 1; i < values.size(); ++i) expected += ":-123";
          return expected;
      }},
-    {"GrownTwice", Extent::AsMemoryAllows,
+    {"GrownTwice",
      [](CEventParams &p) {
          const std::string first(1500, 'x');
          const std::string second(5000, 'z');
@@ -163,14 +159,13 @@ const GrowthCase kGrowthCases[] = {
          p.addStringParam(second.c_str(), true);
          return kHeader + first + "**" + second;
      }},
-    {"OneMessageExactlyFull", Extent::OneMessage,
-     [](CEventParams &p) { return FillTo(p, kOneMessage); }},
-    {"OneMessageStoppedAtTheLimit", Extent::OneMessage,
+    {"OneMessageExactlyFull", [](CEventParams &p) { return FillTo(p, kOneMessage); }},
+    {"OneMessageStoppedAtTheLimit",
      [](CEventParams &p) {
          std::string expected = FillTo(p, kOneMessage - 5);
          const std::vector<int32_t> values = {1, 2, 3};  // ",1:2:3", one byte too many
          p.addIntVector(values.data(), values.size(), ":");
-         EXPECT_FALSE(p.fitsOneMessage());
+         EXPECT_TRUE(p.isIncomplete());
          return expected;
      }},
 };
@@ -178,10 +173,9 @@ const GrowthCase kGrowthCases[] = {
 class TerminatorTest : public ::testing::TestWithParam<GrowthCase> {};
 
 TEST_P(TerminatorTest, EndsTheTextInMemoryThatHeldOtherBytes) {
-    StaleBuilder params(GetParam().extent);
+    StaleBuilder params;
     const std::string expected = GetParam().build(*params);
     ExpectClosedText(*params, expected);
-    EXPECT_FALSE(params->hasFailed());
     EXPECT_EQ(params.guardBytesWritten(), 0u);
 }
 
@@ -194,7 +188,6 @@ INSTANTIATE_TEST_SUITE_P(Storage, TerminatorTest, ::testing::ValuesIn(kGrowthCas
 // the one-message limit, which it stops at.
 struct StorageEnd {
     const char *name;
-    Extent extent;
     size_t longestText;  // the longest text the storage or the extent takes
     bool stopsThere;
 };
@@ -218,26 +211,25 @@ TEST_P(IntegerNearTheEndTest, FitsOrMovesOnWithoutWritingPastTheStorage) {
         for (size_t distance = 0; distance <= 14; ++distance) {
             SCOPED_TRACE(std::string(v.field) + " " + std::to_string(distance) +
                          " bytes before the end");
-            StaleBuilder params(end.extent);
+            StaleBuilder params;
             const std::string before = FillTo(*params, end.longestText - distance);
             ASSERT_EQ(params->getLength(), end.longestText - distance);
             params->addIntParam(v.value);
 
             const bool fits = strlen(v.field) <= distance;
             const bool appended = fits || !end.stopsThere;
-            EXPECT_EQ(params->fitsOneMessage(), appended);
+            EXPECT_EQ(params->isIncomplete(), !appended);
             ExpectClosedText(*params, appended ? before + v.field : before);
             EXPECT_EQ(params.guardBytesWritten(), 0u);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, IntegerNearTheEndTest,
-    ::testing::Values(StorageEnd{"OwnStorage", Extent::AsMemoryAllows, kOwnStorage - 1, false},
-                      StorageEnd{"OwnStorageOfAOneMessageBuilder", Extent::OneMessage,
-                                 kOwnStorage - 1, false},
-                      StorageEnd{"OneMessageLimit", Extent::OneMessage, kOneMessage, true}),
-    [](const ::testing::TestParamInfo<StorageEnd> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, IntegerNearTheEndTest,
+                         ::testing::Values(StorageEnd{"OwnStorage", kOwnStorage - 1, false},
+                                           StorageEnd{"OneMessageLimit", kOneMessage, true}),
+                         [](const ::testing::TestParamInfo<StorageEnd> &info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

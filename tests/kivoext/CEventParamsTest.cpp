@@ -130,7 +130,7 @@ TEST_P(BuildTest, BuildsTheExpectedLine) {
     CEventParams params(GetParam().eventId);
     GetParam().build(params);
     EXPECT_EQ(Text(params), GetParam().expected);
-    EXPECT_FALSE(params.hasFailed());
+    EXPECT_FALSE(params.isIncomplete());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BuildTest, ::testing::ValuesIn(kBuildCases),
@@ -141,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuildTest, ::testing::ValuesIn(kBuildCases),
 TEST(CEventParamsTest, IntegerListMatchesAppendingValueByValueWithOneGrowth) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int32_t> any(INT32_MIN, INT32_MAX);
-    for (size_t count : {size_t{2}, size_t{1000}, size_t{100000}}) {
+    // Up to about 60 000 bytes: as long as one message carries.
+    for (size_t count : {size_t{2}, size_t{1000}, size_t{5000}}) {
         std::vector<int32_t> values(count);
         for (int32_t &v : values) v = any(random);
         // Each digit count and sign at its edges, which uniform values almost never hit.
@@ -165,15 +166,19 @@ TEST(CEventParamsTest, IntegerListMatchesAppendingValueByValueWithOneGrowth) {
         params.addIntVector(values.data(), values.size(), ":");
         const bool grows = expected.size() + 1 > CEventParams::kInlineCapacity;
         EXPECT_EQ(allocations.count(), grows ? 1u : 0u) << count << " values";
+        ASSERT_LE(expected.size(), kMaxQueueMessageLength);
         EXPECT_EQ(params.getCapacity(),
-                  grows ? std::max<size_t>(expected.size() + 256, 2 * CEventParams::kInlineCapacity)
+                  grows ? std::min(std::max<size_t>(expected.size() + 256,
+                                                    2 * CEventParams::kInlineCapacity),
+                                   kMaxQueueMessageLength + 1)
                         : CEventParams::kInlineCapacity);
         EXPECT_EQ(Text(params), expected);
     }
 }
 
 // Past its own storage the text grows to the needed length plus 256 bytes, or to twice the
-// block, whichever is more: a long list is copied a bounded number of times per byte.
+// block, whichever is more: a long list is copied a bounded number of times per byte. No
+// block is larger than one message and its terminator.
 TEST(CEventParamsTest, GrowsPastItsOwnStorageToAtLeastTwiceTheBlock) {
     AllocationCounter allocations;
     CEventParams params(2);
@@ -187,7 +192,16 @@ TEST(CEventParamsTest, GrowsPastItsOwnStorageToAtLeastTwiceTheBlock) {
     EXPECT_EQ(params.getCapacity(), 2u * (2014u + 256u));
     EXPECT_EQ(allocations.count(), 2u);
     EXPECT_EQ(params.getLength(), 12u + 3000u + 4u);
-    EXPECT_EQ(Text(params), "[[event:2]];" + text + "**" + text + "**" + text);
+    std::string expected = "[[event:2]];" + text + "**" + text + "**" + text;
+    // 4540, 9080, 18160, 36320, then one message and its terminator, not 72640.
+    while (expected.size() + 1002 <= kMaxQueueMessageLength) {
+        params.addStringParam(text.c_str(), true);
+        expected += "**" + text;
+    }
+    EXPECT_EQ(params.getCapacity(), kMaxQueueMessageLength + 1);
+    EXPECT_EQ(allocations.count(), 6u);
+    EXPECT_FALSE(params.isIncomplete());
+    EXPECT_EQ(Text(params), expected);
 }
 
 // A text exactly as long as the storage it is in allows (its terminator in the storage's last
@@ -220,7 +234,7 @@ TEST(CEventParamsTest, TextThatExactlyFillsItsStorageKeepsItsTerminatorInside) {
             params.addStringParam(piece.c_str(), onTheHeap);
             expected += (onTheHeap ? "**" : "") + piece;
 
-            ASSERT_FALSE(params.hasFailed());
+            ASSERT_FALSE(params.isIncomplete());
             EXPECT_EQ(params.getLength(), fullLength + pastFull);
             EXPECT_LT(params.getLength(), params.getCapacity());
             if (pastFull <= 0) {
@@ -244,31 +258,44 @@ TEST(CEventParamsTest, MessageInItsOwnStorageNeedsNoMemory) {
     KivoFailAllocationsFrom(1);
     CEventParams params(69);
     params.addStringParam(std::string(1000, 'a').c_str(), false);
-    EXPECT_FALSE(params.hasFailed());
+    EXPECT_FALSE(params.isIncomplete());
     EXPECT_EQ(allocations.count(), 0u);
     EXPECT_EQ(Text(params), "[[event:69]];" + std::string(1000, 'a'));
 }
 
-TEST(CEventParamsTest, FailedGrowthKeepsTheTextAndIsRemembered) {
+// A piece that finds no memory is left out, and nothing after it is appended: the text stays
+// as it was in the storage it had, and is known to be incomplete.
+TEST(CEventParamsTest, FailedGrowthStopsTheBuilderWithItsTextAsItWas) {
     const std::string big(2000, 'x');
-    for (int fieldKind = 0; fieldKind < 2; ++fieldKind) {
-        const std::vector<int32_t> many(300, -123456789);
+    char entry[256] = "entry";
+    const std::vector<int32_t> many(300, -123456789);
+    const std::function<void(CEventParams &)> growths[] = {
+        [&](CEventParams &p) { p.addStringParam(big.c_str(), false); },
+        [&](CEventParams &p) { p.addIntVector(many.data(), many.size(), ":"); },
+        [&](CEventParams &p) {
+            while (!p.isStopped()) p.addBufferStringParam(entry, true);
+        },
+        [&](CEventParams &p) {
+            while (!p.isStopped()) p.addIntParam(INT32_MIN);
+        },
+    };
+    for (const auto &grow : growths) {
         CEventParams params(2);
         params.addStringParam("a", false);
         AllocationCounter allocations;
         KivoFailAllocation(1);
-        if (fieldKind == 0) {
-            params.addStringParam(big.c_str(), false);
-        } else {
-            params.addIntVector(many.data(), many.size(), ":");
-        }
-        EXPECT_TRUE(params.hasFailed());
+        grow(params);
+        EXPECT_TRUE(params.isIncomplete());
+        EXPECT_TRUE(params.isStopped());
         EXPECT_EQ(params.getCapacity(), 1024u);
-        // A later piece that fits is still appended, but the builder stays failed.
+        EXPECT_EQ(allocations.count(), 1u);
+        const size_t length = params.getLength();
         params.addStringParam("b", false);
-        EXPECT_TRUE(params.hasFailed());
-        // The text's separator fitted and stays; the list's is part of the failed growth.
-        EXPECT_EQ(Text(params), fieldKind == 0 ? "[[event:2]];a,,b" : "[[event:2]];a,b");
+        params.addIntParam(1);
+        EXPECT_EQ(params.getLength(), length);
+        const std::string text = Text(params);
+        EXPECT_EQ(text.rfind("[[event:2]];a", 0), 0u);
+        EXPECT_EQ(text.find(",b"), std::string::npos);
     }
 }
 
@@ -280,30 +307,26 @@ TEST(CEventParamsTest, FailedGrowthKeepsTheTextAndIsRemembered) {
 TEST(CEventParamsTest, BufferTextIsAppendedAsAnyOtherText) {
     const std::string header = "[[event:2]];";
     char buffer[256];
-    struct Edge {
-        CEventParams::Extent extent;
-        size_t storageEnd;  // the longest text the storage or the extent takes
-    };
-    const Edge edges[] = {{CEventParams::Extent::AsMemoryAllows, CEventParams::kInlineCapacity - 1},
-                          {CEventParams::Extent::OneMessage, kMaxQueueMessageLength}};
+    // The longest text the builder's own storage takes, and one message.
+    const size_t storageEnds[] = {CEventParams::kInlineCapacity - 1, kMaxQueueMessageLength};
     for (const size_t textLength : {size_t{0}, size_t{15}, size_t{16}, size_t{255}}) {
         memset(buffer, 'y', sizeof buffer);
         memset(buffer, 'b', textLength);
         buffer[textLength] = '\0';
-        for (const Edge &edge : edges) {
+        for (const size_t storageEnd : storageEnds) {
             std::vector<size_t> lengthsBefore = {header.size()};
             for (size_t back = 0; back <= 6; ++back) {
-                lengthsBefore.push_back(edge.storageEnd - sizeof buffer - back);
-                lengthsBefore.push_back(edge.storageEnd - textLength - back);
+                lengthsBefore.push_back(storageEnd - sizeof buffer - back);
+                lengthsBefore.push_back(storageEnd - textLength - back);
             }
-            lengthsBefore.push_back(edge.storageEnd + 1);
+            lengthsBefore.push_back(storageEnd + 1);
             for (const size_t before : lengthsBefore) {
                 for (const bool continuation : {false, true}) {
                     SCOPED_TRACE("text of " + std::to_string(textLength) + " after " +
                                  std::to_string(before) + " bytes" +
                                  (continuation ? ", a continuation" : ""));
-                    CEventParams any(2, edge.extent);
-                    CEventParams buffered(2, edge.extent);
+                    CEventParams any(2);
+                    CEventParams buffered(2);
                     if (before > header.size()) {
                         const std::string first(before - header.size(), 'a');
                         any.addStringParam(first.c_str(), false);
@@ -312,7 +335,7 @@ TEST(CEventParamsTest, BufferTextIsAppendedAsAnyOtherText) {
                     any.addStringParam(buffer, continuation);
                     buffered.addBufferStringParam(buffer, continuation);
                     EXPECT_EQ(buffered.getCapacity(), any.getCapacity());
-                    EXPECT_EQ(buffered.fitsOneMessage(), any.fitsOneMessage());
+                    EXPECT_EQ(buffered.isIncomplete(), any.isIncomplete());
                     any.addIntParam(7);
                     buffered.addIntParam(7);
                     EXPECT_EQ(Text(buffered), Text(any));

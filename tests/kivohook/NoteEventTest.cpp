@@ -117,25 +117,52 @@ INSTANTIATE_TEST_SUITE_P(
                     "[[dbhookevent:501]];" + kLongUser + "," + kLongPath + ",ffffffff,ffff"}),
     [](const ::testing::TestParamInfo<MessageCase> &info) { return std::string(info.param.name); });
 
-// A text that would not fit its 256-byte buffer is dropped whole: a cut one would reach the
-// Kivo task with a wrong note ID or flags field. Its length is known before the queue would
-// be opened, and none is.
+// A message of 255 characters is sent; one character more is dropped whole, whichever piece
+// makes it (a cut one would reach the Kivo task with a wrong note ID or flags field), before
+// a queue is opened.
+TEST_F(NoteEventTest, SendsTheLongestMessageAndDropsOneCharacterMore) {
+    struct Edge {
+        const char *name;
+        size_t userLength;
+        size_t pathLength;
+        NOTEID noteId;
+        WORD flags;
+        bool sent;
+    };
+    // 20 characters of header, 3 commas, 7 and 3 hexadecimal digits: 222 for user and path.
+    const Edge edges[] = {
+        {"255 characters", 100, 122, 0x0fffffffu, 0xfff, true},
+        {"user one longer", 101, 122, 0x0fffffffu, 0xfff, false},
+        {"path one longer", 100, 123, 0x0fffffffu, 0xfff, false},
+        {"note ID one digit longer", 100, 122, 0x10000000u, 0xfff, false},
+        {"flags one digit longer", 100, 122, 0x0fffffffu, 0x1000, false},
+    };
+    for (const Hook hook : {Hook::Open, Hook::Update}) {
+        for (const Edge &edge : edges) {
+            SCOPED_TRACE(std::string(edge.name) + (hook == Hook::Open ? ", open" : ", update"));
+            const std::string user(edge.userLength, 'u');
+            const std::string path(edge.pathLength, 'p');
+            EXPECT_EQ(call({hook, user.c_str(), path.c_str(), edge.noteId, true, edge.flags}),
+                      NOERROR);
+            const std::vector<std::string> messages = TakeHostJournal().messages;
+            if (edge.sent) {
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_EQ(messages[0].size(), 255u);
+            } else {
+                EXPECT_TRUE(messages.empty());
+            }
+        }
+    }
+    EXPECT_EQ(StandinCallCount(STANDIN_CALL_MQOpen), 2u);
+}
+
+// Texts far longer than a message: dropped, and no queue opened.
 TEST_F(NoteEventTest, DropsATextThatDoesNotFitItsBuffer) {
-    const std::string longestMessage =
-        "[[dbhookevent:501]];" + kLongUser + "," + kLongPath + ",ffffffff,ffff";
-    ASSERT_EQ(longestMessage.size(), 255u);
-    const std::string oneMore = kLongUser + "u";
-    const std::string fields255 = std::string(245, 'u');  // with ",a.nsf,0,0"
-    const std::string fields256 = fields255 + "u";
     const std::string path255(255, 'p');
     const std::string huge(1000, 'u');
     const NoteCall calls[] = {
-        {Hook::Open, oneMore.c_str(), kLongPath.c_str(), 0xffffffffu, true, 0xffff},
-        {Hook::Update, oneMore.c_str(), kLongPath.c_str(), 0xffffffffu, true, 0xffff},
-        {Hook::Update, fields255.c_str(), "a.nsf", 0, true, 0},
-        {Hook::Update, fields256.c_str(), "a.nsf", 0, true, 0},
         {Hook::Open, "Reader", path255.c_str(), 1, true, 0},
-        {Hook::Open, huge.c_str(), "a.nsf", 1, true, 0},
+        {Hook::Update, huge.c_str(), "a.nsf", 1, true, 0},
     };
     for (const NoteCall &c : calls) {
         EXPECT_EQ(call(c), NOERROR);

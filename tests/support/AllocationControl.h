@@ -1,6 +1,6 @@
 // The fault-injecting allocator's controls, for tests compiled with the add-in's sources.
-#ifndef KIVO_TESTS_EMEXT_ALLOCATIONCONTROL_H
-#define KIVO_TESTS_EMEXT_ALLOCATIONCONTROL_H
+#ifndef KIVO_TESTS_SUPPORT_ALLOCATIONCONTROL_H
+#define KIVO_TESTS_SUPPORT_ALLOCATIONCONTROL_H
 
 extern "C" void KivoFailAllocation(unsigned long nth);
 extern "C" void KivoFailAllocationsFrom(unsigned long nth);

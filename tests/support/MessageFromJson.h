@@ -1,7 +1,7 @@
 // A decoded message read back from the JSON kivo-decode prints for it, for the tests that
 // write a message again from its fields.
-#ifndef KIVO_TESTS_CONTRACT_MESSAGEFROMJSON_H
-#define KIVO_TESTS_CONTRACT_MESSAGEFROMJSON_H
+#ifndef KIVO_TESTS_SUPPORT_MESSAGEFROMJSON_H
+#define KIVO_TESTS_SUPPORT_MESSAGEFROMJSON_H
 
 #include <nlohmann/json.hpp>
 #include <string>
