@@ -6,7 +6,8 @@
 # the test program with the MSVC ABI (compiled by clang for x86_64-pc-windows-msvc). With --schemas it also brings, with npm,
 # CycloneDX's JSON schemas into build/deps/: only the tests of the archives' bills of
 # materials read them (scripts/test-all.sh and scripts/release.sh ask for them), so the
-# build and the demo never need the npm registry.
+# build and the demo never need the npm registry. With them come the code generators and the
+# compiler of the test of the TypeScript readers made from the schema of a decoded message.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev binutils
@@ -26,6 +27,14 @@ cyclonedx_tarball=cyclonedx-cyclonedx-library-$cyclonedx_version.tgz
 deps_dir=$(cd "$(dirname "$0")/.." && pwd)/build/deps
 schema_dir=$deps_dir/cyclonedx-library-$cyclonedx_version
 
+# quicktype, json-schema-to-typescript and typescript, for the test of the TypeScript readers
+# made from docs/decoded-message.schema.json: the package.json and package-lock.json of
+# tests/contract/typescript pin every package with its integrity; npm ci installs them into
+# build/deps/schema-readers.
+readers_manifest_dir=$(cd "$(dirname "$0")/.." && pwd)/tests/contract/typescript
+readers_dir=$deps_dir/schema-readers
+readers_tools=(quicktype json2ts tsc)
+
 usage() {
   echo "usage: bash scripts/install-deps.sh [--windows] [--schemas]"
   echo "  installs with apt-get (through sudo unless run as root) the Debian packages the Linux"
@@ -35,7 +44,10 @@ usage() {
   echo "  --schemas   also CycloneDX's JSON schemas, into build/deps/, for the tests of the"
   echo "              archives' bills of materials (scripts/test-all.sh and scripts/release.sh"
   echo "              ask for them): fetched from the npm registry with npm (installed when"
-  echo "              missing), or unpacked from $cyclonedx_tarball when build/deps/ holds it"
+  echo "              missing), or unpacked from $cyclonedx_tarball when build/deps/ holds it;"
+  echo "              and, with npm, quicktype, json-schema-to-typescript and typescript, as"
+  echo "              tests/contract/typescript/package-lock.json pins them, for the test of the"
+  echo "              schema's TypeScript readers"
 }
 
 # apt_install <package>...: installs them, through sudo unless run as root.
@@ -99,6 +111,58 @@ print("sha512-" + base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()
   cp -r "$download/package/res/schema" "$schema_dir/res/"
 }
 
+# readers_failed <what failed>: says it, what needs the tools and how to get them; exits 1.
+readers_failed() {
+  cat >&2 <<EOF
+install-deps.sh: $1
+  That was to install, with npm ci, the packages $readers_manifest_dir/package-lock.json
+  pins (quicktype, json-schema-to-typescript, typescript) into $readers_dir/.
+  Only the test contract.schema_typescript_readers needs them, and it is skipped without
+  them. To get them: run "bash scripts/install-deps.sh --schemas" where npm reaches its
+  registry ("npm config get registry" says which one it asks), or where npm's cache already
+  holds those packages.
+EOF
+  exit 1
+}
+
+# True when $readers_dir holds what the committed lock pins, each tool included.
+readers_installed() {
+  cmp -s "$readers_manifest_dir/package-lock.json" "$readers_dir/package-lock.json" || return 1
+  local tool
+  for tool in "${readers_tools[@]}"; do
+    [[ -x $readers_dir/node_modules/.bin/$tool ]] || return 1
+  done
+}
+
+# Brings the readers' tools into $readers_dir, unless they are there: npm ci checks every
+# tarball against the integrity the lock records and stops on a difference, and runs no
+# package's script. They are installed beside the folder and moved into its place whole, so
+# that a failed fetch leaves no folder that looks fetched.
+install_schema_readers() {
+  readers_installed && return 0
+  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    echo "installing: nodejs npm"
+    apt_install nodejs npm || readers_failed "installing nodejs and npm with apt-get failed."
+  fi
+  echo "fetching: quicktype, json-schema-to-typescript, typescript" \
+       "(as $readers_manifest_dir/package-lock.json pins them)"
+  mkdir -p "$deps_dir"
+  local staging
+  staging=$(mktemp -d "$readers_dir.XXXXXX")
+  cp "$readers_manifest_dir/package.json" "$readers_manifest_dir/package-lock.json" "$staging/"
+  if ! (cd "$staging" && NPM_CONFIG_UPDATE_NOTIFIER=false npm ci --ignore-scripts --no-audit \
+          --no-fund --loglevel=error >npm.log 2>&1); then
+    # npm's first lines say what went wrong; the rest is its stack and a log's name.
+    head -n 4 "$staging/npm.log" | sed 's/^/  /' >&2
+    rm -rf "$staging"
+    readers_failed "npm ci failed (npm's words above)."
+  fi
+  rm "$staging/npm.log"
+  chmod 755 "$staging"
+  rm -rf "$readers_dir"
+  mv "$staging" "$readers_dir"
+}
+
 windows=0 schemas=0
 while (($#)); do
   case "$1" in
@@ -121,3 +185,4 @@ if ((${#missing[@]})); then
 fi
 
 ((schemas == 0)) || install_schemas
+((schemas == 0)) || install_schema_readers

@@ -32,7 +32,9 @@ Json RefusedBranch() {
     Json errors = Json::array();
     for (DecodeErrorKind error : AllDecodeErrors()) errors.push_back(DecodeErrorName(error));
     Json properties = Position();
-    properties["error"] = {{"type", "string"},
+    // Titled as the branch's other values are (see Branch).
+    properties["error"] = {{"title", "RefusedMessageErrorName"},
+                           {"type", "string"},
                            {"enum", std::move(errors)},
                            {"description", "why the message was refused (docs/messages.md)"}};
     properties["problem"] = {{"type", "string"}, {"description", "what is wrong, in words"}};
@@ -46,7 +48,14 @@ Json RefusedBranch() {
     };
 }
 
+// Every enum and const is titled with its branch's name and what its value names
+// ("Event24NSFDbDeleteNotesOperationName"): a generated reader names an untitled one's type
+// after its member, and a member's name can be a language's own ("error" made an enum Error
+// that hides JavaScript's). The branch's name makes each title unique, so that
+// json-schema-to-typescript gives every branch types of its own; quicktype, which merges
+// the branches, names a merged type after the titles' common end ("OperationName").
 Json Branch(const MessageContract &contract) {
+    const std::string name = BranchName(contract);
     Json properties = Json::object(), required = Json::array(), texts = Json::array();
     for (const FieldDefinition &field : contract.fields) {
         Json schema = KindSchema(field.kind);
@@ -57,14 +66,15 @@ Json Branch(const MessageContract &contract) {
     }
     const std::string key = HeaderKey(contract.header);
     Json members = Position();
-    members[key] = {{"type", "integer"}, {"const", contract.code}};
-    members["operation"] = {{"type", "string"}, {"const", contract.operation}};
+    members[key] = {{"title", name + "Code"}, {"type", "integer"}, {"const", contract.code}};
+    members["operation"] = {
+        {"title", name + "OperationName"}, {"type", "string"}, {"const", contract.operation}};
     members["fields"] = {{"type", "object"},
                          {"properties", std::move(properties)},
                          {"required", std::move(required)},
                          {"additionalProperties", false}};
     Json branch = {
-        {"title", BranchName(contract)},
+        {"title", name},
         {"description", (contract.header == Header::Event ? "event " : "hook event ") +
                             std::to_string(contract.code) + ", " + contract.operation},
         {"type", "object"},
@@ -75,7 +85,8 @@ Json Branch(const MessageContract &contract) {
     if (!texts.empty())
         branch["properties"][kNotUtf8Key] = {
             {"type", "array"},
-            {"items", {{"type", "string"}, {"enum", std::move(texts)}}},
+            {"items",
+             {{"title", name + "TextFieldName"}, {"type", "string"}, {"enum", std::move(texts)}}},
             {"minItems", 1},
             {"uniqueItems", true},
             {"description",

@@ -30,6 +30,14 @@ table gives the machine-readable contract, [`messages.json`](messages.json)
 sample messages with what each decodes to, [`sample-messages.txt`](sample-messages.txt)
 (`kivo-decode --samples`).
 
+A program may take its types from the schema. json-schema-to-typescript gives one type per
+message (`Event24NSFDbDeleteNotes`, `HookEvent501KivoNoteOpen`, `RefusedMessage`), in a
+union whose branches the member `error`, or `event` or `dbhookevent` with its number, tell
+apart; quicktype merges the union's branches into one type whose members are all optional,
+and its `Convert` checks a message only against that. Every enum and const of the schema has a title of its
+own, so that no generated type is named after a language's own (an `Error` that hides
+JavaScript's).
+
 This is version @CONTRACT_VERSION@ of the contract, a version of its own apart from the
 add-ins': it is raised whenever the form of a message changes.
 

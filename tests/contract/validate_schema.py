@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # Checks docs/decoded-message.schema.json with a real JSON Schema validator (Debian's
 # python3-jsonschema): the schema is a valid draft 2020-12 schema whose every branch has a
-# title of its own and whose every "const" has its "type" (so that a reader generated from
-# it has one type per message with integer ids); every example's decoded form in
+# title of its own, whose every enum and const has a title of its own too, and whose every
+# "const" has its "type" (so that a reader generated from it has one type per message with
+# integer ids, and names none after its member); every example's decoded form in
 # docs/messages.json, every object of docs/sample-messages.txt and every object of
 # kivo-decode's stream on the golden messages and on its own test lines, decoded or
 # refused, is valid; and objects with a field missing, of the wrong type, one too many, a
@@ -35,10 +36,19 @@ def shape_problems(schema):
     if None in titles or len(set(titles)) != len(titles):
         problems.append("a branch without a title, or two with the same")
 
+    # A generated reader names an untitled enum or const after its member ("error" gives
+    # a type Error); titles of their own keep it from a language's names and each branch's
+    # types apart.
+    value_titles = []
+
     def walk(node, where):
         if isinstance(node, dict):
             if "const" in node and "type" not in node:
                 problems.append(f"a const without its type at {where}")
+            if "const" in node or "enum" in node:
+                if "title" not in node:
+                    problems.append(f"an enum or const without a title at {where}")
+                value_titles.append(node.get("title"))
             for key, value in node.items():
                 walk(value, f"{where}/{key}")
         elif isinstance(node, list):
@@ -46,6 +56,9 @@ def shape_problems(schema):
                 walk(value, f"{where}/{i}")
 
     walk(schema, "#")
+    named = [title for title in titles + value_titles if title is not None]
+    for title in sorted({title for title in named if named.count(title) > 1}):
+        problems.append(f"two types titled {title}")
     return problems
 
 
