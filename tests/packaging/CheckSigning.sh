@@ -10,15 +10,11 @@ set -u
 export LC_ALL=C
 
 cpack=$1 config=$2 work=$3 archive=$4 write_dist=$5
-failures=0
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-rm -rf "$work"
-mkdir -p "$work/keys"
+work_folder "$work"
+mkdir "$work/keys"
 export GNUPGHOME=$work/gnupg
 mkdir -m 700 "$GNUPGHOME"
 trap 'gpgconf --kill all >/dev/null 2>&1' EXIT
@@ -68,5 +64,4 @@ for file in $signed; do
     fi
 done
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: the DLLs of $archive, the archives and SHA256SUMS carry valid signatures"
+finish "ok: the DLLs of $archive, the archives and SHA256SUMS carry valid signatures"
