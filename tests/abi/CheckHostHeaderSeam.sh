@@ -7,7 +7,7 @@
 # Usage: CheckHostHeaderSeam.sh [work folder]   (default: a temporary one, removed after)
 set -u
 export LC_ALL=C
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit
 case "${1:-}" in
     -h|--help)
         echo "usage: bash tests/abi/CheckHostHeaderSeam.sh [WORK_FOLDER]"
@@ -35,7 +35,7 @@ jobs=${KIVO_JOBS:-6}
 # its output goes to <work>/<name>.log.
 build() {
     local name=$1 header=$2
-    rm -rf "$work/$name"
+    rm -rf "${work:?}/$name"
     mkdir -p "$work/$name/host"
     cp "$header" "$work/$name/host/notesapi.h"
     {

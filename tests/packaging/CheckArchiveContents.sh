@@ -35,7 +35,8 @@ while read -r link; do
 done < <(cd "$folder" && find . -mindepth 1 -type l | sed 's|^\./||')
 if [[ $* == '*' ]]; then
     # Whatever the archive's components install, checked elsewhere, and what every archive adds.
-    expected=$(printf '%s\n' $'THIRD-PARTY-NOTICES\nsbom.cdx.json\nSHA256SUMS' $(grep -vxE 'THIRD-PARTY-NOTICES|sbom\.cdx\.json|SHA256SUMS' <<<"$actual") | sort)
+    expected=$({ printf '%s\n' THIRD-PARTY-NOTICES sbom.cdx.json SHA256SUMS
+        grep -vxE 'THIRD-PARTY-NOTICES|sbom\.cdx\.json|SHA256SUMS' <<<"$actual"; } | sort)
 else
     expected=$(printf '%s\n' "$@" THIRD-PARTY-NOTICES sbom.cdx.json SHA256SUMS | sort)
 fi

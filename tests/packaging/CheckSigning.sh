@@ -51,7 +51,7 @@ done
 (cd "$work/$top" && sha256sum --check --strict --quiet SHA256SUMS) ||
     fail "the archive's SHA256SUMS does not match its signed DLLs"
 
-signed=$(cd "$work/dist" && ls -1 | grep -v '\.asc$')
+signed=$(find "$work/dist" -mindepth 1 -maxdepth 1 ! -name '*.asc' -printf '%f\n' | sort)
 archives=$(grep -vx SHA256SUMS <<<"$signed")
 summed=$(sed 's/^[0-9a-f]*  //' "$work/dist/SHA256SUMS" 2>/dev/null | sort)
 [[ $summed == "$archives" ]] || fail "dist/SHA256SUMS lists [ $(tr '\n' ' ' <<<"$summed")], dist/ holds [ $(tr '\n' ' ' <<<"$archives")]"
