@@ -12,9 +12,6 @@ export LC_ALL=C
 script=$1
 # shellcheck source=SCRIPTDIR/../support/test-lib.sh
 source "$(dirname "$0")/../support/test-lib.sh"
-work_folder "$2"
-export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@example.invalid GIT_COMMITTER_NAME=test \
-  GIT_COMMITTER_EMAIL=test@example.invalid GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
 
 # An unchecked cd is a finding at warning level in sh and in bash alike.
 readonly finding='cd "$(dirname "$0")"'
@@ -37,12 +34,15 @@ make_tree() {
   printf '#!/usr/bin/env bash\n%s\n' "$finding" >"$tree/tools/untracked.sh"
 }
 
-# check <case>: runs the copy; sets status and out.
+# check: runs the copy; sets status and out.
 check() {
   out=$(bash "$tree/scripts/check-shell.sh" 2>&1)
   status=$?
 }
 
+work_folder "$2"
+export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@example.invalid GIT_COMMITTER_NAME=test \
+  GIT_COMMITTER_EMAIL=test@example.invalid GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
 tree=$work/tree
 make_tree
 check
