@@ -8,6 +8,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+readonly lines=1000000
+
+# collected <program> <argument>...: the instructions callgrind counts in a run of it
+# (kivo-decode exits with 1: the mix holds ambiguous messages).
+collected() {
+  { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
 # An argument starting with - is an option; the others are folders, cases or kinds of run.
 for argument in "$@"; do
   case "$argument" in
@@ -33,7 +42,6 @@ mkdir -p "$work"
 # The golden mix: every message of the golden scenarios that fits on a line.
 "$bin/golden_messages" extract --lines tests/golden/*.out tests/golden/examples/*.out >"$work/mix.txt"
 mix=$(wc -l <"$work/mix.txt")
-lines=1000000
 awk -v total=$lines '{ m[NR] = $0 } END { for (i = 0; i < total; ++i) print m[i % NR + 1] }' \
   "$work/mix.txt" >"$work/million.txt"
 echo "golden mix: $mix messages; $work/million.txt: $lines lines, $(($(wc -c <"$work/million.txt") / 1000000)) MB"
@@ -55,10 +63,6 @@ echo "kivo-decode: $best lines per second"
 
 if command -v valgrind >/dev/null; then
   echo "=== instructions under callgrind"
-  collected() {  # (kivo-decode exits with 1: the mix holds ambiguous messages)
-    { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
-      sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
-  }
   awk 'length($0) <= 1024' "$work/mix.txt" >"$work/typical.txt"
   typical=$(wc -l <"$work/typical.txt")
   for form in message json; do

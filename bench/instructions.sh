@@ -10,6 +10,23 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+collected() {  # case count [baseline]
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" --run "$@" 2>&1 |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+per_event() {  # case short long [baseline]
+  local name=$1 short=$2 long=$3
+  shift 3
+  local a b
+  a=$(collected "$name" "$short" "$@")
+  b=$(collected "$name" "$long" "$@")
+  echo $(( (b - a) / (long - short) ))
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "-"; else printf "%.2f", a / b }'; }
+per_entry() { awk -v a="$1" -v n="$2" 'BEGIN { printf "%.1f", a / n }'; }
+
 # An argument starting with - is an option; the others are folders, cases or kinds of run.
 for argument in "$@"; do
   case "$argument" in
@@ -36,23 +53,6 @@ if ((${#cases[@]} == 0)); then
          event24/1000 event24/10000 event24/30000 event24/100000 event24/1000000
          event83/2 event83/100 event83/10000)
 fi
-
-collected() {  # case count [baseline]
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" --run "$@" 2>&1 |
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
-}
-
-per_event() {  # case short long [baseline]
-  local name=$1 short=$2 long=$3
-  shift 3
-  local a b
-  a=$(collected "$name" "$short" "$@")
-  b=$(collected "$name" "$long" "$@")
-  echo $(( (b - a) / (long - short) ))
-}
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "-"; else printf "%.2f", a / b }'; }
-per_entry() { awk -v a="$1" -v n="$2" 'BEGIN { printf "%.1f", a / n }'; }
 
 printf '%-16s %11s %11s %11s %8s %8s %10s %10s %10s\n' case add-in baseline limit \
   "÷base" "÷limit" "add/entry" "base/entry" "lim/entry"

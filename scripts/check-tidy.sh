@@ -5,6 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+readonly mingw=x86_64-w64-mingw32-g++-posix
+readonly build=build/linux-clang
+
+# clang-tidy counts on standard error the warnings it suppressed outside these folders.
+tidy() {
+  clang-tidy --quiet "$@" 2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2)
+}
+
 case "${1:-}" in
   -h|--help)
     echo "usage: bash scripts/check-tidy.sh"
@@ -20,11 +28,9 @@ esac
 
 command -v clang-tidy >/dev/null ||
   { echo "check-tidy: clang-tidy is not installed (scripts/install-deps.sh)" >&2; exit 2; }
-mingw=x86_64-w64-mingw32-g++-posix
 command -v "$mingw" >/dev/null ||
   { echo "check-tidy: $mingw is not installed (scripts/install-deps.sh --windows)" >&2; exit 2; }
 
-build=build/linux-clang
 cmake --preset linux-clang -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 commands=$build/compile_commands.json
 mapfile -t sources < <(git ls-files 'kivoext/*.cpp' 'common/*.cpp')
@@ -34,11 +40,6 @@ mapfile -t cxx_folders < <("$mingw" -xc++ -E -v - </dev/null 2>&1 |
   sed -n '/^#include <\.\.\.> search starts here:/,/^End of search list\./s/^ \(.*\/c++.*\)$/\1/p')
 windows_flags=(--target=x86_64-w64-mingw32 -std=c++17 -fno-exceptions -fno-rtti -Inotesapi -Icommon)
 for folder in "${cxx_folders[@]}"; do windows_flags+=(-isystem "$folder"); done
-
-# clang-tidy counts on standard error the warnings it suppressed outside these folders.
-tidy() {
-  clang-tidy --quiet "$@" 2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2)
-}
 
 status=0
 checked=0

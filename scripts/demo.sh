@@ -5,6 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Only what the demonstration runs: not the tests, the benchmarks or the fuzz targets.
+readonly targets=(standin_server kivoEmBridge kivoDbHook kivo-decode)
+readonly log=build/demo-build.log
+
 usage() {
   echo "usage: bash scripts/demo.sh [-j N]"
   echo "  installs what the build needs (scripts/install-deps.sh; it needs no npm registry),"
@@ -14,6 +18,11 @@ usage() {
   echo "  in examples/, printing the console lines and messages the Kivo task would read"
   echo "  from MQ\$KIVO under the scenario line that caused them"
   echo "  -j N   build with N jobs (default: every core, $(nproc) here)"
+}
+
+# The linux preset, configured and built for the demonstration's targets alone.
+build() {
+  cmake --preset linux && cmake --build --preset linux -j "$jobs" --target "${targets[@]}"
 }
 
 jobs=$(nproc)
@@ -29,14 +38,8 @@ done
 
 bash scripts/install-deps.sh
 
-# Only what the demonstration runs: not the tests, the benchmarks or the fuzz targets.
-targets=(standin_server kivoEmBridge kivoDbHook kivo-decode)
-log=build/demo-build.log
 mkdir -p build
 echo "building the add-ins, the stand-in server and kivo-decode (output in $log)"
-build() {
-  cmake --preset linux && cmake --build --preset linux -j "$jobs" --target "${targets[@]}"
-}
 if ! build >"$log" 2>&1; then
   cat "$log"
   echo "demo.sh: the build failed; its output is above and in $log" >&2

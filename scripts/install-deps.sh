@@ -12,7 +12,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev binutils
           diffutils file valgrind nlohmann-json3-dev clang-format clang-tidy gdb gnupg
-          python3-jsonschema pkg-config python3 llvm)
+          python3-jsonschema pkg-config python3 llvm shellcheck)
 windows_packages=(g++-mingw-w64-x86-64 clang-16 lld-16 googletest wine wine64 zip unzip
                   wixl msitools osslsigncode openssl lld)
 

@@ -60,6 +60,55 @@ and gpg --verify <file>.asc <file>.
 EOF
 }
 
+# Ends the run with a reason it cannot make the release or the snapshot.
+refuse() { echo "release.sh: $*" >&2; exit 1; }
+
+# Why the commit checked out is not the release of <version>, if it is not: a release is the
+# commit that the annotated tag v<version> names (a lightweight tag names no one who made it).
+release_tag_problem() {
+  local tag=v$1 tagged
+  if ! tagged=$(git rev-parse -q --verify "refs/tags/$tag^{commit}"); then
+    echo "no tag $tag: tag the release's commit with git tag -a $tag -m \"Release $1\""
+    return 1
+  fi
+  if [[ $(git cat-file -t "refs/tags/$tag") != tag ]]; then
+    echo "$tag is a lightweight tag: a release's tag is annotated (git tag -a)"
+    return 1
+  fi
+  if [[ $tagged != "$(git rev-parse HEAD)" ]]; then
+    echo "$tag names the commit ${tagged:0:12}, not this one"
+    return 1
+  fi
+}
+
+# CPack runs in the build folder: the files are given to it by absolute path.
+absolute() { [[ -z $1 ]] || realpath -- "$1"; }
+
+# What goes, said before it goes.
+remove() {
+  local folder=$1
+  [[ -e $folder ]] || return 0
+  echo "removing $folder/, which holds:"
+  find "$folder" -mindepth 1 -maxdepth 1 -printf '  %f\n' | sort
+  rm -rf -- "$folder"
+}
+
+# pack <package preset> <folder> <sign>: the archives of one CPack configuration, named for
+# the release or the snapshot, their folder added to package_dirs; with sign 1 the DLLs in
+# them are signed with the certificate given.
+pack() {
+  local package_preset=$1 package_dir=$2 sign=$3
+  remove "$package_dir"
+  if ((sign)); then
+    KIVO_SIGN_CERT=$(absolute "$sign_cert") KIVO_SIGN_KEY=$(absolute "$sign_key") \
+      KIVO_SIGN_PASS_FILE=$(absolute "$sign_pass_file") KIVO_SIGN_TIMESTAMP=$timestamp \
+      KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "$package_preset" -B "$package_dir"
+  else
+    KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "$package_preset" -B "$package_dir"
+  fi
+  package_dirs+=("$package_dir")
+}
+
 sign_cert="" sign_key="" sign_pass_file="" timestamp="" gpg_key="" snapshot=0 check_only=0
 while (($#)); do
   case "$1" in
@@ -85,30 +134,9 @@ fi
 for file in "$sign_cert" "$sign_key" "$sign_pass_file"; do
   [[ -z $file || -r $file ]] || { echo "release.sh: cannot read $file" >&2; exit 2; }
 done
-# Why the commit checked out is not the release of <version>, if it is not: a release is the
-# commit that the annotated tag v<version> names (a lightweight tag names no one who made it).
-release_tag_problem() {
-  local tag=v$1 tagged
-  if ! tagged=$(git rev-parse -q --verify "refs/tags/$tag^{commit}"); then
-    echo "no tag $tag: tag the release's commit with git tag -a $tag -m \"Release $1\""
-    return 1
-  fi
-  if [[ $(git cat-file -t "refs/tags/$tag") != tag ]]; then
-    echo "$tag is a lightweight tag: a release's tag is annotated (git tag -a)"
-    return 1
-  fi
-  if [[ $tagged != "$(git rev-parse HEAD)" ]]; then
-    echo "$tag names the commit ${tagged:0:12}, not this one"
-    return 1
-  fi
-}
-
-# CPack runs in the build folder: the files are given to it by absolute path.
-absolute() { [[ -z $1 ]] || realpath -- "$1"; }
 
 # What the archives are named for: the project's version for a release, after the checks
 # below, or the snapshot's.
-refuse() { echo "release.sh: $*" >&2; exit 1; }
 version=$(sed -nE 's/^project\(kivo VERSION ([0-9]+\.[0-9]+\.[0-9]+).*/\1/p' CMakeLists.txt)
 [[ -n $version ]] || refuse "CMakeLists.txt names no version in project(kivo VERSION ...)"
 # The commit and the tree's changes against it as the build reads them: the commit with
@@ -147,45 +175,25 @@ if [[ -n $gpg_key ]]; then
     { echo "release.sh: no secret GPG key $gpg_key" >&2; exit 2; }
 fi
 
-
-# What goes, said before it goes.
-remove() {
-  local folder=$1
-  [[ -e $folder ]] || return 0
-  echo "removing $folder/, which holds:"
-  find "$folder" -mindepth 1 -maxdepth 1 -printf '  %f\n' | sort
-  rm -rf -- "$folder"
-}
-
-# pack <package preset> <build preset> <folder>: the archives of one CPack configuration,
-# named for the release or the snapshot; a Windows build's DLLs are signed when asked.
-package_dirs=()
-pack() {
-  local package_preset=$1 preset=$2 package_dir=$3
-  remove "$package_dir"
-  if [[ $preset == windows && -n $sign_cert ]]; then
-    KIVO_SIGN_CERT=$(absolute "$sign_cert") KIVO_SIGN_KEY=$(absolute "$sign_key") \
-      KIVO_SIGN_PASS_FILE=$(absolute "$sign_pass_file") KIVO_SIGN_TIMESTAMP=$timestamp \
-      KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "$package_preset" -B "$package_dir"
-  else
-    KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "$package_preset" -B "$package_dir"
-  fi
-  package_dirs+=("$package_dir")
-}
-
+# The DLLs, which the Windows archives alone hold, are signed when a certificate is given.
+sign_dlls=0
+[[ -z $sign_cert ]] || sign_dlls=1
 remove dist
 jobs=$(nproc)
+package_dirs=()
 for preset in linux windows; do
   echo "=== ${preset}"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
-  pack "$preset" "$preset" "$PWD/build/${preset}/release"
+  sign=0
+  if [[ $preset == windows ]]; then sign=$sign_dlls; fi
+  pack "$preset" "$PWD/build/${preset}/release" "$sign"
 done
 
 # The Kivo team's contract packages, from the builds the loop above made and tested.
-pack contract linux "$PWD/build/linux/release-contract"
-pack contract-windows windows "$PWD/build/windows/release-contract"
+pack contract "$PWD/build/linux/release-contract" 0
+pack contract-windows "$PWD/build/windows/release-contract" "$sign_dlls"
 
 bash packaging/WriteDist.sh ${gpg_key:+--gpg-key "$gpg_key"} dist "${package_dirs[@]}"
 echo "=== dist/"

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-logs=build/test-all
+readonly logs=build/test-all
 
 usage() {
   echo "usage: bash scripts/test-all.sh [-j N]"
@@ -19,19 +19,6 @@ usage() {
   echo "         project takes N jobs too (KIVO_JOBS) (default: every core, $(nproc) here)"
   echo "exit status: 0 when every suite passed, 1 when a build or a test failed"
 }
-
-jobs=$(nproc)
-while (($#)); do
-  case "$1" in
-    -h|--help) usage; exit 0 ;;
-    -j) jobs=${2:-}; shift; (($# == 0)) || shift ;;
-    -j*) jobs=${1#-j}; shift ;;
-    *) echo "test-all.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
-  esac
-  [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "test-all.sh: -j takes a number of jobs (see --help)" >&2; exit 2; }
-done
-
-bash scripts/install-deps.sh --windows --schemas
 
 # What a failed build printed, without the configure step's notes and ninja's progress.
 build_failures() {
@@ -47,6 +34,19 @@ test_failures() {
        labels && /^$/ { labels = 0; next }
        !labels { print }' "$1"
 }
+
+jobs=$(nproc)
+while (($#)); do
+  case "$1" in
+    -h|--help) usage; exit 0 ;;
+    -j) jobs=${2:-}; shift; (($# == 0)) || shift ;;
+    -j*) jobs=${1#-j}; shift ;;
+    *) echo "test-all.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+  esac
+  [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "test-all.sh: -j takes a number of jobs (see --help)" >&2; exit 2; }
+done
+
+bash scripts/install-deps.sh --windows --schemas
 
 mkdir -p "$logs"
 # The job count of the tests that build the project again (tests/packaging/SecondBuild.sh).

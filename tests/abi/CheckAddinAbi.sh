@@ -15,12 +15,9 @@ library=$1
 export_list=$2
 host_list=$3
 readonly oldest_glibc_minor=17
-failures=0
-
-fail() {
-    echo "FAIL: $(basename "$library"): $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
+subject=$(basename "$library")
 
 names_in() {  # one name a line; comments and blank lines skipped
     grep -E '^[A-Za-z_]' "$1" | tr -d '\r' | sort -u
@@ -112,5 +109,4 @@ for name in $always_fortified; do
     grep -qx "$name" <<<"$imported" && fail "calls $name unfortified (built without _FORTIFY_SOURCE=2, no __${name}_chk)"
 done
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: $(basename "$library")"
+finish "ok: $(basename "$library")"

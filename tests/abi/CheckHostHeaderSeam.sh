@@ -7,7 +7,7 @@
 # Usage: CheckHostHeaderSeam.sh [work folder]   (default: a temporary one, removed after)
 set -u
 export LC_ALL=C
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit
 case "${1:-}" in
     -h|--help)
         echo "usage: bash tests/abi/CheckHostHeaderSeam.sh [WORK_FOLDER]"
@@ -19,25 +19,23 @@ case "${1:-}" in
     -*) echo "CheckHostHeaderSeam.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
 esac
 if (($# > 1)); then echo "CheckHostHeaderSeam.sh: one work folder at most (see --help)" >&2; exit 2; fi
+# Sourced once the options are read: a copy of this script alone still answers --help.
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source tests/support/test-lib.sh
+# A folder given on the command line is the user's: only the builds' own folders in it are
+# removed and made again.
 if (($# > 0)); then
     work=$1
 else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
+    work_folder
 fi
 jobs=${KIVO_JOBS:-6}
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # build <name> <header>: configures and builds the add-ins against a copy of <header>;
 # its output goes to <work>/<name>.log.
 build() {
     local name=$1 header=$2
-    rm -rf "$work/$name"
+    rm -rf "${work:?}/$name"
     mkdir -p "$work/$name/host"
     cp "$header" "$work/$name/host/notesapi.h"
     {
@@ -70,5 +68,4 @@ else
     fi
 fi
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: the add-ins build against another folder's notesapi.h, and the layout check stops a wrong one"
+finish "ok: the add-ins build against another folder's notesapi.h, and the layout check stops a wrong one"

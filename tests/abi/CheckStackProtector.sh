@@ -12,6 +12,9 @@ export LC_ALL=C
 
 library=$1 debug=${2:-}
 name=$(basename "$library")
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
+subject=$name
 readonly buffer_frame=256
 
 # Function ranges as "start end" in hexadecimal, the end excluded.
@@ -53,7 +56,6 @@ report=$("$objdump" -d --no-show-raw-insn "$library" |
     BEGIN { i_at = 0 }
     END { for (k in frame) printf "%s %d %d\n", k, frame[k], (k in guarded) }')
 
-failures=0
 protected=0
 while read -r start frame checks; do
     [[ -n $start ]] || continue
@@ -61,10 +63,8 @@ while read -r start frame checks; do
     if ((checks)); then
         protected=$((protected + 1))
     else
-        echo "FAIL: $name: the function at 0x${start#outside:} has a frame of $frame bytes and no stack protector (scripts/symbolize.py names it)"
-        failures=$((failures + 1))
+        fail "the function at 0x${start#outside:} has a frame of $frame bytes and no stack protector (scripts/symbolize.py names it)"
     fi
 done <<<"$report"
 ((protected + failures > 0)) || { echo "FAIL: $name: no function has a frame of $buffer_frame bytes, so this check shows nothing"; exit 1; }
-if ((failures > 0)); then exit 1; fi
-echo "ok: $name: the $protected functions with frames of $buffer_frame bytes or more check the stack guard"
+finish "ok: $name: the $protected functions with frames of $buffer_frame bytes or more check the stack guard"

@@ -15,12 +15,9 @@ export_list=$2
 host_list=$3
 objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
 readonly allowed_dlls="kernel32.dll msvcrt.dll nnotes.dll"
-failures=0
-
-fail() {
-    echo "FAIL: $(basename "$library"): $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
+subject=$(basename "$library")
 
 names_in() {  # one name a line; comments and blank lines skipped
     grep -E '^[A-Za-z_]' "$1" | tr -d '\r'
@@ -84,5 +81,4 @@ done
 relocations=$(awk '$1 == "Entry" && $2 == 5 { print $4 }' <<<"$headers")
 [[ -n $relocations && ! $relocations =~ ^0+$ ]] || fail "has no base relocations, so the loader cannot move it (DYNAMIC_BASE has no effect)"
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: $(basename "$library")"
+finish "ok: $(basename "$library")"

@@ -10,12 +10,9 @@ set -u
 export LC_ALL=C
 
 library=$1 export_list=$2 header=$3 major=$4
-failures=0
-
-fail() {
-    echo "FAIL: $(basename "$library"): $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
+subject=$(basename "$library")
 
 listed=$(grep -E '^[a-z_]' "$export_list" | tr -d '\r')
 declared=$(grep -oE '^KIVO_API [^(]*[ *]kivo_[a-z_]+\(' "$header" | sed -E 's/.*[ *](kivo_[a-z_]+)\($/\1/' | sort)
@@ -57,5 +54,4 @@ else
     if grep -Eq '\((RPATH|RUNPATH)\)' <<<"$dynamic"; then fail "has a run path"; fi
 fi
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: $(basename "$library") exports the $(wc -l <<<"$listed") functions of kivo_decode.h and nothing else"
+finish "ok: $(basename "$library") exports the $(wc -l <<<"$listed") functions of kivo_decode.h and nothing else"

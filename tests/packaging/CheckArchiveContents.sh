@@ -19,12 +19,8 @@ crlf=0
 unpacked=$1 top=$2 version=$3 source_dir=$4
 shift 4
 objdump=${OBJDUMP:-objdump}
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 
 listed_at_top=$(ls -A "$unpacked")
 [[ $listed_at_top == "$top" ]] || { echo "FAIL: the archive holds [ $listed_at_top ], not one folder $top"; exit 1; }
@@ -96,5 +92,4 @@ if ((crlf)); then
     done
 fi
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: $top"
+finish "ok: $top"

@@ -7,16 +7,13 @@
 set -u
 export LC_ALL=C
 check=$(dirname "$0")/../../packaging/ChangelogVersion.sh
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 
 bash "$check" "$1" "$2" || fail "the project's version $2 is not the newest release of $1"
 
-fixture=$(mktemp)
-trap 'rm -f "$fixture"' EXIT
+work_folder
+fixture=$work/CHANGELOG.md
 while IFS='|' read -r expected version headings; do
     printf '# Changelog\n' >"$fixture"
     IFS=';' read -ra lines <<<"$headings"
@@ -35,5 +32,4 @@ fail|1.0.0|## [1.0.0] - 2026-12-22;## [1.1.0] - 2027-01-10
 fail|1.0.0|## [Unreleased]
 EOF_CASES
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: $2 is the newest release of $(basename "$1"), and the check refuses what it should"
+finish "ok: $2 is the newest release of $(basename "$1"), and the check refuses what it should"

@@ -12,12 +12,9 @@ export LC_ALL=C
 addin=$1 debug=$2 function=$3 source=$4
 objdump=${OBJDUMP:-objdump}
 name=$(basename "$addin")
-failures=0
-
-fail() {
-    echo "FAIL: $name: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
+subject=$name
 
 sections=$("$objdump" -h "$addin") || { echo "FAIL: $objdump cannot read $addin"; exit 1; }
 debug_sections=$(awk '$2 ~ /^\.(z?debug_|stab)/ { print $2 }' <<<"$sections" | tr '\n' ' ')
@@ -36,8 +33,8 @@ if [[ $("$objdump" -f "$addin") == *elf64* ]]; then
     [[ $shipped_id == "$debug_id" ]] || fail "build ID $shipped_id, its debug file's ${debug_id:-none}"
 fi
 
-side_by_side=$(mktemp -d)
-trap 'rm -rf "$side_by_side"' EXIT
+work_folder
+side_by_side=$work
 cp "$addin" "$side_by_side/"
 where() { gdb -nx -batch -ex "info line $function" "$side_by_side/$name" 2>&1; }
 alone=$(where)
@@ -50,5 +47,4 @@ else
     fail "gdb does not find $function in $source through $(basename "$debug"): $found"
 fi
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: $name resolves through $(basename "$debug")"
+finish "ok: $name resolves through $(basename "$debug")"

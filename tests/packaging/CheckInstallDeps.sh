@@ -11,12 +11,8 @@ set -u
 export LC_ALL=C
 
 script=$1 work=$2
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 
 # run <argument>...: runs the copy; sets status, and err to what it wrote on standard error.
 run() {
@@ -31,7 +27,7 @@ says() {
   grep -qF -- "$1" <<<"$err" || fail "install-deps.sh $case does not say \"$1\": $err"
 }
 
-rm -rf "$work"
+work_folder "$work"
 tree=$work/tree
 calls=$work/npm-calls
 mkdir -p "$tree/scripts" "$work/bin"
@@ -75,5 +71,4 @@ says "is not the tarball pinned here"
 says "copy cyclonedx-cyclonedx-library-10.3.0.tgz into"
 [[ ! -e $tree/build/deps/cyclonedx-library-10.3.0 ]] || fail "install-deps.sh $case unpacks it"
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: install-deps.sh runs npm only for --schemas, and says what failed, what needs the schemas and how to get them"
+finish "ok: install-deps.sh runs npm only for --schemas, and says what failed, what needs the schemas and how to get them"

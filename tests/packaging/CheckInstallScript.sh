@@ -11,15 +11,10 @@ set -u
 export LC_ALL=C
 
 archive=$1 server=$2 notes=$3 held=$4 golden=$5 work=$6 version=$7
-failures=0
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-rm -rf "$work"
-mkdir -p "$work"
+work_folder "$work"
 program=$work/program
 mkdir "$program"
 cp "$notes" "$program/libnotes.so"
@@ -160,5 +155,4 @@ has_line "$out" "  take kivoEmBridge out of the EXTMGR_ADDINS list (delete the l
 eval "exec ${HELD[1]}>&-"
 wait "$HELD_PID" 2>/dev/null
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: install.sh refuses, installs, upgrades under a running process, rolls back and removes"
+finish "ok: install.sh refuses, installs, upgrades under a running process, rolls back and removes"

@@ -11,8 +11,9 @@ set -u
 export LC_ALL=C
 
 archive=$1 notes=$2 work=$3 version=$4
-rm -rf "$work"
-mkdir -p "$work"
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
+work_folder "$work"
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/InstallScriptFixture.sh"
 
@@ -262,5 +263,4 @@ ln -s "$settings" "$work/notes-link.ini"
 run "$first" --program-dir "$program" --settings "$work/notes-link.ini" --dry-run
 expect 1 "a settings file named by a link"
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: install.sh follows no link, copies nothing, holds the folder, checks rollback points, takes names as they are and escapes what it prints"
+finish "ok: install.sh follows no link, copies nothing, holds the folder, checks rollback points, takes names as they are and escapes what it prints"

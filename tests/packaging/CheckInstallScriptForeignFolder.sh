@@ -17,8 +17,9 @@ if ((EUID != 0)) || ! command -v setpriv >/dev/null || ! id -u nobody >/dev/null
     echo "skipped: giving a folder to another user needs root, setpriv and the user nobody"
     exit $skipped
 fi
-rm -rf "$work"
-mkdir -p "$work"
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
+work_folder "$work"
 chmod 0755 "$work"
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "$0")/InstallScriptFixture.sh"
@@ -93,5 +94,4 @@ a folder its group can write|0775
 a folder everyone can write, sticky|1777
 EOF
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: install.sh as root refuses a folder that another user owns or others can write, and reaches nothing through its links"
+finish "ok: install.sh as root refuses a folder that another user owns or others can write, and reaches nothing through its links"

@@ -9,12 +9,9 @@ export LC_ALL=C
 
 dll=$1 pdb=$2
 name=$(basename "$dll")
-failures=0
-
-fail() {
-    echo "FAIL: $name: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
+subject=$name
 
 record=$(llvm-readobj --coff-debug-directory "$dll") || { echo "FAIL: llvm-readobj cannot read $dll"; exit 1; }
 summary=$(llvm-pdbutil dump -summary "$pdb") || { echo "FAIL: llvm-pdbutil cannot read $pdb"; exit 1; }
@@ -31,5 +28,4 @@ record_age=$(sed -n 's/.*PDBAge: //p' <<<"$record")
 pdb_age=$(sed -n 's/^ *Age: //p' <<<"$summary")
 [[ $record_age == "$pdb_age" ]] || fail "its CodeView record carries age $record_age, the PDB $pdb_age"
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: $name names $(basename "$pdb") and carries its signature {$pdb_guid} and age $pdb_age"
+finish "ok: $name names $(basename "$pdb") and carries its signature {$pdb_guid} and age $pdb_age"

@@ -11,11 +11,8 @@
 set -u
 export LC_ALL=C
 source_dir=$1 work=$2
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@example.invalid GIT_COMMITTER_NAME=test \
     GIT_COMMITTER_EMAIL=test@example.invalid GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
 
@@ -54,8 +51,7 @@ expect() { # <what> <tree> <status> <text in the output> <release.sh arguments>.
     [[ $output == *"$text"* ]] || fail "$what: the output does not say '$text': $output"
 }
 
-rm -rf "$work"
-mkdir -p "$work"
+work_folder "$work"
 tree=$(fixture clean 1.2.0 "$released")
 commit=$(git -C "$tree" rev-parse HEAD | cut -c1-12)
 expect "a clean release" "$tree" 0 "the archives of 1.2.0 (commit $commit)"
@@ -99,5 +95,4 @@ rm -rf "$tree/.git"
 expect "no checkout" "$tree" 1 "no git checkout of its own"
 expect "a snapshot of no checkout" "$tree" 1 "no git checkout of its own" --snapshot
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: release.sh refuses what it should, and --snapshot names the archives by the commit"
+finish "ok: release.sh refuses what it should, and --snapshot names the archives by the commit"

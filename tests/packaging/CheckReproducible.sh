@@ -21,12 +21,8 @@ while (($# >= 2)) && [[ $1 == --addin ]]; do
     shift 2
 done
 (($# == 0)) || { echo "usage: see the top of $0"; exit 2; }
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 
 checksum() { sha256sum <"$1" | cut -d' ' -f1; }
 archives_in() { (cd "$1" && find . -maxdepth 1 -type f \( -name '*.tar.gz' -o -name '*.zip' -o -name '*.msi' \) | sed 's|^\./||' | sort); }
@@ -53,5 +49,4 @@ for archive in $made_here; do
     cmp "$archives/$archive" "$second_archives/$archive" || fail "$archive differs from the one made in $tree"
 done
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: $(printf '%s ' "${files[@]##*/}")$(tr '\n' ' ' <<<"$made_here")are the same from $tree"
+finish "ok: $(printf '%s ' "${files[@]##*/}")$(tr '\n' ' ' <<<"$made_here")are the same from $tree"

@@ -7,14 +7,9 @@
 # Usage: CheckScriptsHelp.sh FOLDER_OR_SCRIPT...   (a folder: its *.sh and *.py files)
 set -u
 export LC_ALL=C
-failures=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
+work_folder
 
 # run <copy> <argument>: sets out, err and status. A script runs as its usage says: python3
 # for *.py, bash for the others.
@@ -53,5 +48,4 @@ for script in "${scripts[@]}"; do
     [[ -n $err ]] || fail "$name --no-such-option says nothing on standard error"
 done
 ((checked > 0)) || fail "no script found in $*"
-((failures == 0)) && echo "ok: $checked scripts answer --help and refuse an unknown option"
-exit $((failures > 0))
+finish "ok: $checked scripts answer --help and refuse an unknown option"

@@ -11,15 +11,11 @@ set -u
 export LC_ALL=C
 
 cpack=$1 config=$2 work=$3 archive=$4 write_dist=$5
-failures=0
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-rm -rf "$work"
-mkdir -p "$work/keys"
+work_folder "$work"
+mkdir "$work/keys"
 export GNUPGHOME=$work/gnupg
 mkdir -m 700 "$GNUPGHOME"
 trap 'gpgconf --kill all >/dev/null 2>&1' EXIT
@@ -71,7 +67,7 @@ if [[ -f $work/package/$top.msi ]]; then
     done
 fi
 
-signed=$(cd "$work/dist" && ls -1 | grep -v '\.asc$')
+signed=$(find "$work/dist" -mindepth 1 -maxdepth 1 ! -name '*.asc' -printf '%f\n' | sort)
 archives=$(grep -vx SHA256SUMS <<<"$signed")
 summed=$(sed 's/^[0-9a-f]*  //' "$work/dist/SHA256SUMS" 2>/dev/null | sort)
 [[ $summed == "$archives" ]] || fail "dist/SHA256SUMS lists [ $(tr '\n' ' ' <<<"$summed")], dist/ holds [ $(tr '\n' ' ' <<<"$archives")]"
@@ -84,5 +80,4 @@ for file in $signed; do
     fi
 done
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: the DLLs of $archive, the archives and SHA256SUMS carry valid signatures"
+finish "ok: the DLLs of $archive, the archives and SHA256SUMS carry valid signatures"

@@ -10,7 +10,8 @@ set -u
 export LC_ALL=C
 
 cmake=$1 script=$2 work=$3
-failures=0
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 
 readonly cert='-cert; chain [one.pem'
 readonly key='keys dir/key;two.pem'
@@ -18,11 +19,6 @@ readonly pass_file='-pass;file \ here'
 readonly timestamp='http://timestamp.example.invalid/a;b?c=[d'
 readonly summary='Kivo; add-ins -n'
 readonly dll_names=(bin/nkivoDbHook.dll bin/nkivoEmBridge.dll)
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # expected_arguments <staging folder> [<option> <value>]...: what osslsigncode should be
 # given for each DLL, one argument a line, each call ending in "--end--".
@@ -35,8 +31,8 @@ expected_arguments() {
     done
 }
 
-rm -rf "$work"
-mkdir -p "$work/bin"
+work_folder "$work"
+mkdir "$work/bin"
 # The stub: its arguments one a line, then -in with a line "signed" added as -out.
 cat >"$work/bin/osslsigncode" <<'EOF'
 #!/usr/bin/env bash
@@ -89,5 +85,4 @@ check_case "with a timestamp server" staged-3 "" "$timestamp"
 check_case "with both" staged-4 "$pass_file" "$timestamp"
 check_case "a staging folder named with ; and a space" "staged; 5" "$pass_file" "$timestamp"
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: each signing value reaches osslsigncode as one argument"
+finish "ok: each signing value reaches osslsigncode as one argument"

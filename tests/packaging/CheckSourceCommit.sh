@@ -11,14 +11,10 @@ set -u
 export LC_ALL=C
 
 cmake=$1 script=$2 work=$3
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 
-rm -rf "$work"
-mkdir -p "$work"
+work_folder "$work"
 export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@example.invalid GIT_COMMITTER_NAME=test \
     GIT_COMMITTER_EMAIL=test@example.invalid GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
 tree=$work/tree
@@ -82,5 +78,4 @@ expect "the next commit" "$tree" "$second" ""
 git clone -q --depth 1 "file://$tree" "$work/shallow"
 expect "a shallow clone" "$work/shallow" "$second" ""
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: the source commit reads as it should in every fixture tree"
+finish "ok: the source commit reads as it should in every fixture tree"

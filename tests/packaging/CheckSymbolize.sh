@@ -16,15 +16,11 @@ export LC_ALL=C
 symbolize=$1 shipped=$2 debug=$3
 export_name=$4 export_source=$5 function=$6 function_source=$7 pdb=${8:-} other_pdb=${9:-}
 name=$(basename "$shipped")
-failures=0
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
+subject=$name
 
-fail() {
-    echo "FAIL: $name: $*"
-    failures=$((failures + 1))
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work_folder
 mkdir "$work/unpacked"
 cp "$shipped" "$debug" "$work/unpacked/"
 file=$work/unpacked/$name
@@ -135,5 +131,4 @@ if [[ -n $pdb ]]; then
     expect_refusal "another DLL's PDB" 1 "is not the PDB of" "$file" "$(hex "$function_offset")"
 fi
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: $name resolves through $(basename "$debug")"
+finish "ok: $name resolves through $(basename "$debug")"

@@ -12,12 +12,8 @@ set -u
 export LC_ALL=C
 
 symbolize=$1 probe=$2 work=$3 objcopy=$4 nm=$5 objdump=$6
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 
 # The script as its users run it: python3 for symbolize.py, bash for a shell script.
 symbolize() {
@@ -43,8 +39,7 @@ expect_frame() {
     fi
 }
 
-rm -rf "$work"
-mkdir -p "$work"
+work_folder "$work"
 if [[ $(od -An -tx1 -N2 "$probe" | tr -d ' ') == 4d5a ]]; then
     suffix=.dll
     image_base=$((16#$("$objdump" -p "$probe" | awk '$1 == "ImageBase" { print $2; exit }')))
@@ -107,5 +102,4 @@ for garbled in cut-at-64 cut-at-700 dos-header-only far-sections; do
     fi
 done
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: $(basename "$symbolize") reads crafted files as data"
+finish "ok: $(basename "$symbolize") reads crafted files as data"

@@ -6,10 +6,10 @@
 set -u
 export LC_ALL=C
 library=$1 name=$2
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 text="$name $(bash "$(dirname "$0")/ExpectedVersionText.sh" "$3" "$4")"
-failures=0
-strings -a "$library" | grep -qxF "$text" || { echo "FAIL: strings does not find '$text' in $library"; failures=1; }
+strings -a "$library" | grep -qxF "$text" || fail "strings does not find '$text' in $library"
 readelf --string-dump=.rodata "$library" | sed -E 's/^ +\[ *[0-9a-f]+\]  //' | grep -qxF "$text" ||
-    { echo "FAIL: '$text' is not in the read-only data of $library"; failures=1; }
-((failures == 0)) && echo "ok: $(basename "$library") carries '$text'"
-exit $failures
+    fail "'$text' is not in the read-only data of $library"
+finish "ok: $(basename "$library") carries '$text'"

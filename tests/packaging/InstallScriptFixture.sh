@@ -1,14 +1,9 @@
 # Sourced by the tests of install.sh that prepare hostile folders: builds of the add-ins to
 # install, server program folders, and install.sh run with what it prints kept.
-# The sourcing script sets archive (the unpacked archive folder), notes (the stand-in
-# libnotes.so), work (its own empty folder) and version (the project's version).
+# The sourcing script has sourced test-lib.sh (fail) and sets archive (the
+# unpacked archive folder), notes (the stand-in libnotes.so), work (its own empty folder) and
+# version (the project's version).
 # shellcheck shell=bash disable=SC2154
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # A build of the archive whose add-ins carry another version in their version texts (each
 # digit of the version replaced by one digit, so that the files keep their size), with

@@ -18,17 +18,12 @@ cmake=$1 cpack=$2 tree=$3 work=$4 cc=$5 archive=$6 version=$7 contract_version=$
 shift 8
 addins=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../../support/test-lib.sh
+source "$(dirname "$0")/../../support/test-lib.sh"
 
 listing() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
 
-rm -rf "$work"
-mkdir -p "$work"
+work_folder "$work"
 log=$work/log
 
 "$cmake" --install "$tree" --prefix "$work/default" >"$log" 2>&1 || fail "the default install failed"
@@ -110,5 +105,4 @@ top=${archive%.tar.gz}
 [[ $(listing "$work/unpacked/$top" | grep -vxE 'LICENSE|THIRD-PARTY-NOTICES|sbom\.cdx\.json|SHA256SUMS') == "$(listing "$prefix")" ]] ||
     fail "$archive holds [ $(listing "$work/unpacked/$top" | tr '\n' ' ')]"
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: $archive, installed and used from C (shared, static, CMake) and C++"
+finish "ok: $archive, installed and used from C (shared, static, CMake) and C++"

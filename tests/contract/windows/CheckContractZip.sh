@@ -12,15 +12,10 @@ export LC_ALL=C
 (($# == 4)) || { echo "usage: see the top of $0"; exit 2; }
 cpack=$1 tree=$2 work=$3 top=$4
 archive=$top.zip
-failures=0
+# shellcheck source=SCRIPTDIR/../../support/test-lib.sh
+source "$(dirname "$0")/../../support/test-lib.sh"
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-rm -rf "$work"
-mkdir -p "$work"
+work_folder "$work"
 log=$work/log
 "$cpack" --config "$tree/CPackContractConfig.cmake" -B "$work/package" >"$log" 2>&1 || { cat "$log"; echo "FAIL: cpack failed"; exit 1; }
 [[ -f $work/package/$archive ]] || { cat "$log"; echo "FAIL: cpack made no $archive"; exit 1; }
@@ -54,5 +49,4 @@ grep -q $'\r$' "$work/unpacked/$top/README.txt" || fail "README.txt has no Windo
 grep -q '^   bin/kivo-decode.exe holds, from nlohmann-json3-dev ' "$work/unpacked/$top/THIRD-PARTY-NOTICES" ||
     fail "THIRD-PARTY-NOTICES does not name nlohmann-json3-dev for bin/kivo-decode.exe"
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: $archive holds the DLL, its import libraries, the header and kivo-decode.exe, checked"
+finish "ok: $archive holds the DLL, its import libraries, the header and kivo-decode.exe, checked"
