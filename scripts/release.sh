@@ -81,6 +81,11 @@ release_tag_problem() {
   fi
 }
 
+# The commit and the tree's changes against it as the build reads them: the commit with
+# "+dirty" when a tracked file differs, and a line "dirty <path>" or "untracked <path>" for
+# each file that keeps the tree from being its commit.
+source_commit() { cmake -DSOURCE_DIR="$PWD" -DPRINT="$1" -P cmake/SourceCommit.cmake; }
+
 # CPack runs in the build folder: the files are given to it by absolute path.
 absolute() { [[ -z $1 ]] || realpath -- "$1"; }
 
@@ -139,10 +144,6 @@ done
 # below, or the snapshot's.
 version=$(sed -nE 's/^project\(kivo VERSION ([0-9]+\.[0-9]+\.[0-9]+).*/\1/p' CMakeLists.txt)
 [[ -n $version ]] || refuse "CMakeLists.txt names no version in project(kivo VERSION ...)"
-# The commit and the tree's changes against it as the build reads them: the commit with
-# "+dirty" when a tracked file differs, and a line "dirty <path>" or "untracked <path>" for
-# each file that keeps the tree from being its commit.
-source_commit() { cmake -DSOURCE_DIR="$PWD" -DPRINT="$1" -P cmake/SourceCommit.cmake; }
 commit=$(source_commit commit) && changes=$(source_commit changes) ||
   refuse "cmake -P cmake/SourceCommit.cmake cannot read the source commit"
 [[ -n $commit ]] ||
