@@ -235,6 +235,7 @@ TEST_F(StressTest, EveryCallThatShouldSendIsDeliveredOrAccountedFor) {
     std::atomic<int> returned{0};
     std::atomic<int> workersRunning{kThreads};
     std::atomic<int> wrongAnswers{0};
+    std::atomic<int> cycles{0};
     std::vector<std::map<std::string, int>> expectedByThread(kThreads);
     std::vector<int> shouldSendByThread(kThreads, 0);
 
@@ -254,14 +255,18 @@ TEST_F(StressTest, EveryCallThatShouldSendIsDeliveredOrAccountedFor) {
             phase();
             StandinClearFaults();
             phase();
+            ++cycles;
         }
     });
 
     std::vector<std::thread> workers;
     for (int thread = 0; thread < kThreads; ++thread) {
         workers.emplace_back([&, thread] {
-            for (int i = 0; i < kCallsPerThread; ++i) {
-                const DWORD v = static_cast<DWORD>(thread * kCallsPerThread + i + 1);
+            // A loaded machine may leave the disturber unscheduled while the workers make
+            // their calls: they go on until it has been through every phase once.
+            for (int i = 0; i < kCallsPerThread || cycles.load() == 0; ++i) {
+                const DWORD v =
+                    static_cast<DWORD>(thread * kCallsPerThread + i % kCallsPerThread + 1);
                 STATUS answer = 0;
                 const CallKind &kind = kKinds[(i + thread) % kKindCount];
                 const std::string expected =
@@ -312,7 +317,7 @@ TEST_F(StressTest, EveryCallThatShouldSendIsDeliveredOrAccountedFor) {
     EXPECT_GT(dropped, 0);
     EXPECT_GT(failedLookups, 0);
     EXPECT_EQ(StandinOpenQueueHandles(), 0u);
-    RecordProperty("calls", kThreads * kCallsPerThread);
+    RecordProperty("calls", returned.load());
     RecordProperty("shouldSend", shouldSend);
     RecordProperty("messages", static_cast<int>(journal.messages.size()));
     RecordProperty("dropped", dropped);
