@@ -20,21 +20,28 @@ collected() {
 # An argument starting with - is an option; the others are folders, cases or kinds of run.
 for argument in "$@"; do
   case "$argument" in
-    -h|--help)
+    -h | --help)
       cat <<'EOF'
 usage: bench/decode.sh [BUILD_DIR]
   the decoder's rates (Google Benchmark, and kivo-decode on a million lines) and its
   instructions under callgrind, with the programs of BUILD_DIR (default build/linux,
   which the linux preset builds)
 EOF
-      exit 0 ;;
-    -*) echo "decode.sh: unknown option $argument (see --help)" >&2; exit 2 ;;
+      exit 0
+      ;;
+    -*)
+      echo "decode.sh: unknown option $argument (see --help)" >&2
+      exit 2
+      ;;
   esac
 done
 build=${1:-build/linux}
 bin=$build/bin
 for program in decode_bench kivo-decode golden_messages; do
-  [[ -x $bin/$program ]] || { echo "no $bin/$program: build the linux preset first" >&2; exit 2; }
+  [[ -x $bin/$program ]] || {
+    echo "no $bin/$program: build the linux preset first" >&2
+    exit 2
+  }
 done
 work=$build/decode-bench
 mkdir -p "$work"

@@ -10,23 +10,33 @@ cd "$(dirname "$0")/.."
 # An argument starting with - is an option; the others are folders, cases or kinds of run.
 for argument in "$@"; do
   case "$argument" in
-    -h|--help)
+    -h | --help)
       cat <<'EOF'
 usage: bench/profile.sh CASE [addin|baseline|limit] [BUILD_DIR]
   where one event of CASE spends its instructions, function by function, in the add-in
   (default), the baseline or the limit, with the event_bench of BUILD_DIR (default
   build/linux, which the linux preset builds)
 EOF
-      exit 0 ;;
-    -*) echo "profile.sh: unknown option $argument (see --help)" >&2; exit 2 ;;
+      exit 0
+      ;;
+    -*)
+      echo "profile.sh: unknown option $argument (see --help)" >&2
+      exit 2
+      ;;
   esac
 done
 name=${1:?usage: bench/profile.sh CASE [addin|baseline|limit] [BUILD_DIR]}
 measured=${2:-addin}
 build=${3:-build/linux}
 bench=$build/bin/event_bench
-[[ -x $bench ]] || { echo "no $bench: build the linux preset first" >&2; exit 2; }
-command -v valgrind >/dev/null || { echo "valgrind is missing (scripts/install-deps.sh)" >&2; exit 2; }
+[[ -x $bench ]] || {
+  echo "no $bench: build the linux preset first" >&2
+  exit 2
+}
+command -v valgrind >/dev/null || {
+  echo "valgrind is missing (scripts/install-deps.sh)" >&2
+  exit 2
+}
 
 entries=0
 [[ $name == */* ]] && entries=${name#*/}

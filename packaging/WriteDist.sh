@@ -26,7 +26,7 @@ done
 
 cd "$dist"
 mapfile -t archives < <(find . -maxdepth 1 -type f \( -name '*.tar.gz' -o -name '*.zip' -o -name '*.msi' \) |
-                        sed 's|^\./||' | sort)
+  sed 's|^\./||' | sort)
 if ((${#archives[@]} == 0)); then
   echo "WriteDist.sh: no archive in $*" >&2
   exit 1

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Fails on any finding of shellcheck, at warning level and above, in a tracked shell script:
 # every *.sh and *.sh.in file, .ci/run, and every other file whose first line starts it with
-# sh or bash (the templates CMake fills in among them). Sourced files are followed.
+# sh or bash (the templates CMake fills in among them). Sourced files are followed. It also
+# fails on a script laid out otherwise than shfmt lays it out with .editorconfig's indent
+# (two spaces, case items indented), and shows how it differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # A first line that runs the file with sh or bash: "#!/bin/sh", "#!/usr/bin/env bash", ...
 readonly shell_shebang='^#!([^[:space:]]*/)?(env[[:space:]]+)?(ba)?sh([[:space:]]|$)'
+# The layout .editorconfig gives shell scripts: two spaces, case items indented.
+readonly shfmt_layout=(-i 2 -ci)
 
 usage() {
   echo "usage: bash scripts/check-shell.sh"
   echo "  runs shellcheck -S warning on every tracked shell script: *.sh, *.sh.in (as bash),"
-  echo "  .ci/run and the files whose first line runs them with sh or bash"
+  echo "  .ci/run and the files whose first line runs them with sh or bash, and shfmt -d on"
+  echo "  each (two spaces, case items indented, as .editorconfig says)"
   echo "exit status: 0 no finding, 1 some finding, 2 shellcheck is missing or an unknown option"
 }
 
@@ -33,13 +38,23 @@ list_scripts() {
 }
 
 case "${1:-}" in
-  -h|--help) usage; exit 0 ;;
+  -h | --help)
+    usage
+    exit 0
+    ;;
   "") ;;
-  *) echo "check-shell.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+  *)
+    echo "check-shell.sh: unknown option $1 (see --help)" >&2
+    exit 2
+    ;;
 esac
 
-command -v shellcheck >/dev/null ||
-  { echo "check-shell: shellcheck is not installed (scripts/install-deps.sh)" >&2; exit 2; }
+for tool in shellcheck shfmt; do
+  command -v "$tool" >/dev/null || {
+    echo "check-shell: $tool is not installed (scripts/install-deps.sh)" >&2
+    exit 2
+  }
+done
 mapfile -t scripts < <(list_scripts)
 templates=() others=()
 for file in "${scripts[@]}"; do
@@ -50,5 +65,11 @@ status=0
 # when that file is none of those listed.
 if ((${#others[@]})); then shellcheck -x -S warning -- "${others[@]}" || status=1; fi
 if ((${#templates[@]})); then shellcheck -x -S warning -s bash -- "${templates[@]}" || status=1; fi
+# shfmt knows a script's shell by its ending or its first line; a template is told it.
+for file in "${scripts[@]}"; do
+  shell=()
+  if [[ $file == *.sh.in || $file == .ci/run ]]; then shell=(-ln bash); fi
+  shfmt -d "${shfmt_layout[@]}" "${shell[@]}" -- "$file" || status=1
+done
 [[ $status -eq 0 ]] && echo "check-shell: ${#scripts[@]} scripts, no finding"
 exit $status

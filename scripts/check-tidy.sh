@@ -14,22 +14,32 @@ tidy() {
 }
 
 case "${1:-}" in
-  -h|--help)
+  -h | --help)
     echo "usage: bash scripts/check-tidy.sh"
     echo "  runs clang-tidy with .clang-tidy (the bugprone and performance checks) on every"
     echo "  tracked .cpp of kivoext/ and common/ and the headers they include from there: with"
     echo "  the compile commands of the linux-clang preset (it configures build/linux-clang),"
     echo "  and for the Windows target those that are Windows-only or test _WIN32"
     echo "exit status: 0 no finding, 1 some finding, 2 clang-tidy or mingw-w64 is missing"
-    exit 0 ;;
+    exit 0
+    ;;
   "") ;;
-  *) echo "check-tidy.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+  *)
+    echo "check-tidy.sh: unknown option $1 (see --help)" >&2
+    exit 2
+    ;;
 esac
 
 command -v clang-tidy >/dev/null ||
-  { echo "check-tidy: clang-tidy is not installed (scripts/install-deps.sh)" >&2; exit 2; }
+  {
+    echo "check-tidy: clang-tidy is not installed (scripts/install-deps.sh)" >&2
+    exit 2
+  }
 command -v "$mingw" >/dev/null ||
-  { echo "check-tidy: $mingw is not installed (scripts/install-deps.sh --windows)" >&2; exit 2; }
+  {
+    echo "check-tidy: $mingw is not installed (scripts/install-deps.sh --windows)" >&2
+    exit 2
+  }
 
 cmake --preset linux-clang -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 commands=$build/compile_commands.json

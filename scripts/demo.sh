@@ -28,12 +28,28 @@ build() {
 jobs=$(nproc)
 while (($#)); do
   case "$1" in
-    -h|--help) usage; exit 0 ;;
-    -j) jobs=${2:-}; shift; (($# == 0)) || shift ;;
-    -j*) jobs=${1#-j}; shift ;;
-    *) echo "demo.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+    -h | --help)
+      usage
+      exit 0
+      ;;
+    -j)
+      jobs=${2:-}
+      shift
+      (($# == 0)) || shift
+      ;;
+    -j*)
+      jobs=${1#-j}
+      shift
+      ;;
+    *)
+      echo "demo.sh: unknown option $1 (see --help)" >&2
+      exit 2
+      ;;
   esac
-  [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "demo.sh: -j takes a number of jobs (see --help)" >&2; exit 2; }
+  [[ $jobs =~ ^[1-9][0-9]*$ ]] || {
+    echo "demo.sh: -j takes a number of jobs (see --help)" >&2
+    exit 2
+  }
 done
 
 bash scripts/install-deps.sh

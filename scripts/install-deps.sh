@@ -11,10 +11,10 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev binutils
-          diffutils file valgrind nlohmann-json3-dev clang-format clang-tidy gdb gnupg
-          python3-jsonschema pkg-config python3 llvm shellcheck)
+  diffutils file valgrind nlohmann-json3-dev clang-format clang-tidy gdb gnupg
+  python3-jsonschema pkg-config python3 llvm shellcheck shfmt)
 windows_packages=(g++-mingw-w64-x86-64 clang-16 lld-16 googletest wine wine64 zip unzip
-                  wixl msitools osslsigncode openssl lld)
+  wixl msitools osslsigncode openssl lld)
 
 # CycloneDX's published JSON schemas, as the npm package @cyclonedx/cyclonedx-library ships
 # them (res/schema, with the SPDX and JSF schemas they refer to): its tarball, fetched by npm
@@ -91,7 +91,7 @@ install_schemas() {
     fi
     echo "fetching: $cyclonedx_package@$cyclonedx_version (its JSON schemas)"
     if ! (cd "$download" && NPM_CONFIG_UPDATE_NOTIFIER=false npm pack --loglevel=error \
-            --ignore-scripts "$cyclonedx_package@$cyclonedx_version" >/dev/null 2>npm.log); then
+      --ignore-scripts "$cyclonedx_package@$cyclonedx_version" >/dev/null 2>npm.log); then
       # npm's first lines say what went wrong; the rest is its stack and a log's name.
       head -n 4 "$download/npm.log" | sed 's/^/  /' >&2
       schemas_failed "fetching $cyclonedx_package@$cyclonedx_version with npm failed (npm's words above)."
@@ -145,13 +145,13 @@ install_schema_readers() {
     apt_install nodejs npm || readers_failed "installing nodejs and npm with apt-get failed."
   fi
   echo "fetching: quicktype, json-schema-to-typescript, typescript" \
-       "(as $readers_manifest_dir/package-lock.json pins them)"
+    "(as $readers_manifest_dir/package-lock.json pins them)"
   mkdir -p "$deps_dir"
   local staging
   staging=$(mktemp -d "$readers_dir.XXXXXX")
   cp "$readers_manifest_dir/package.json" "$readers_manifest_dir/package-lock.json" "$staging/"
   if ! (cd "$staging" && NPM_CONFIG_UPDATE_NOTIFIER=false npm ci --ignore-scripts --no-audit \
-          --no-fund --loglevel=error >npm.log 2>&1); then
+    --no-fund --loglevel=error >npm.log 2>&1); then
     # npm's first lines say what went wrong; the rest is its stack and a log's name.
     head -n 4 "$staging/npm.log" | sed 's/^/  /' >&2
     rm -rf "$staging"
@@ -166,10 +166,16 @@ install_schema_readers() {
 windows=0 schemas=0
 while (($#)); do
   case "$1" in
-    -h|--help) usage; exit 0 ;;
+    -h | --help)
+      usage
+      exit 0
+      ;;
     --windows) windows=1 ;;
     --schemas) schemas=1 ;;
-    *) echo "install-deps.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+    *)
+      echo "install-deps.sh: unknown option $1 (see --help)" >&2
+      exit 2
+      ;;
   esac
   shift
 done

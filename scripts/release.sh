@@ -61,7 +61,10 @@ EOF
 }
 
 # Ends the run with a reason it cannot make the release or the snapshot.
-refuse() { echo "release.sh: $*" >&2; exit 1; }
+refuse() {
+  echo "release.sh: $*" >&2
+  exit 1
+}
 
 # Why the commit checked out is not the release of <version>, if it is not: a release is the
 # commit that the annotated tag v<version> names (a lightweight tag names no one who made it).
@@ -106,8 +109,8 @@ pack() {
   remove "$package_dir"
   if ((sign)); then
     KIVO_SIGN_CERT=$(absolute "$sign_cert") KIVO_SIGN_KEY=$(absolute "$sign_key") \
-      KIVO_SIGN_PASS_FILE=$(absolute "$sign_pass_file") KIVO_SIGN_TIMESTAMP=$timestamp \
-      KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "$package_preset" -B "$package_dir"
+    KIVO_SIGN_PASS_FILE=$(absolute "$sign_pass_file") KIVO_SIGN_TIMESTAMP=$timestamp \
+    KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "$package_preset" -B "$package_dir"
   else
     KIVO_ARCHIVE_VERSION=$archive_version cpack --preset "$package_preset" -B "$package_dir"
   fi
@@ -117,18 +120,45 @@ pack() {
 sign_cert="" sign_key="" sign_pass_file="" timestamp="" gpg_key="" snapshot=0 check_only=0
 while (($#)); do
   case "$1" in
-    -h|--help) usage; exit 0 ;;
-    --snapshot) snapshot=1; shift ;;
-    --check) check_only=1; shift ;;
-    --sign-cert) sign_cert=${2:?--sign-cert needs a file}; shift 2 ;;
-    --sign-key) sign_key=${2:?--sign-key needs a file}; shift 2 ;;
-    --sign-pass-file) sign_pass_file=${2:?--sign-pass-file needs a file}; shift 2 ;;
-    --timestamp) timestamp=${2:?--timestamp needs a URL}; shift 2 ;;
-    --gpg-key) gpg_key=${2:?--gpg-key needs a key id}; shift 2 ;;
-    *) echo "release.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+    -h | --help)
+      usage
+      exit 0
+      ;;
+    --snapshot)
+      snapshot=1
+      shift
+      ;;
+    --check)
+      check_only=1
+      shift
+      ;;
+    --sign-cert)
+      sign_cert=${2:?--sign-cert needs a file}
+      shift 2
+      ;;
+    --sign-key)
+      sign_key=${2:?--sign-key needs a file}
+      shift 2
+      ;;
+    --sign-pass-file)
+      sign_pass_file=${2:?--sign-pass-file needs a file}
+      shift 2
+      ;;
+    --timestamp)
+      timestamp=${2:?--timestamp needs a URL}
+      shift 2
+      ;;
+    --gpg-key)
+      gpg_key=${2:?--gpg-key needs a key id}
+      shift 2
+      ;;
+    *)
+      echo "release.sh: unknown option $1 (see --help)" >&2
+      exit 2
+      ;;
   esac
 done
-if [[ -n $sign_cert$sign_key && ( -z $sign_cert || -z $sign_key ) ]]; then
+if [[ -n $sign_cert$sign_key && (-z $sign_cert || -z $sign_key) ]]; then
   echo "release.sh: Authenticode signing needs both --sign-cert and --sign-key" >&2
   exit 2
 fi
@@ -137,7 +167,10 @@ if [[ -n $sign_pass_file$timestamp && -z $sign_cert ]]; then
   exit 2
 fi
 for file in "$sign_cert" "$sign_key" "$sign_pass_file"; do
-  [[ -z $file || -r $file ]] || { echo "release.sh: cannot read $file" >&2; exit 2; }
+  [[ -z $file || -r $file ]] || {
+    echo "release.sh: cannot read $file" >&2
+    exit 2
+  }
 done
 
 # What the archives are named for: the project's version for a release, after the checks
@@ -173,7 +206,10 @@ fi
 bash scripts/install-deps.sh --windows --schemas
 if [[ -n $gpg_key ]]; then
   gpg --batch --list-secret-keys -- "$gpg_key" >/dev/null ||
-    { echo "release.sh: no secret GPG key $gpg_key" >&2; exit 2; }
+    {
+      echo "release.sh: no secret GPG key $gpg_key" >&2
+      exit 2
+    }
 fi
 
 # The DLLs, which the Windows archives alone hold, are signed when a certificate is given.

@@ -38,12 +38,28 @@ test_failures() {
 jobs=$(nproc)
 while (($#)); do
   case "$1" in
-    -h|--help) usage; exit 0 ;;
-    -j) jobs=${2:-}; shift; (($# == 0)) || shift ;;
-    -j*) jobs=${1#-j}; shift ;;
-    *) echo "test-all.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+    -h | --help)
+      usage
+      exit 0
+      ;;
+    -j)
+      jobs=${2:-}
+      shift
+      (($# == 0)) || shift
+      ;;
+    -j*)
+      jobs=${1#-j}
+      shift
+      ;;
+    *)
+      echo "test-all.sh: unknown option $1 (see --help)" >&2
+      exit 2
+      ;;
   esac
-  [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "test-all.sh: -j takes a number of jobs (see --help)" >&2; exit 2; }
+  [[ $jobs =~ ^[1-9][0-9]*$ ]] || {
+    echo "test-all.sh: -j takes a number of jobs (see --help)" >&2
+    exit 2
+  }
 done
 
 bash scripts/install-deps.sh --windows --schemas
@@ -57,7 +73,7 @@ for preset in linux linux-asan linux-tsan windows; do
   test_log=$logs/$preset.test.log
   printf '%-11s ' "$preset"
   if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs"; } \
-       >"$build_log" 2>&1; then
+    >"$build_log" 2>&1; then
     echo "the build failed ($build_log):"
     build_failures "$build_log"
     failed+=("$preset")

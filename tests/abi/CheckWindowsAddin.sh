@@ -19,12 +19,18 @@ readonly allowed_dlls="kernel32.dll msvcrt.dll nnotes.dll"
 source "$(dirname "$0")/../support/test-lib.sh"
 subject=$(basename "$library")
 
-names_in() {  # one name a line; comments and blank lines skipped
-    grep -E '^[A-Za-z_]' "$1" | tr -d '\r'
+names_in() { # one name a line; comments and blank lines skipped
+  grep -E '^[A-Za-z_]' "$1" | tr -d '\r'
 }
 
-[[ -f $library ]] || { echo "FAIL: no file $library"; exit 1; }
-headers=$("$objdump" -p "$library") || { echo "FAIL: $objdump cannot read $library"; exit 1; }
+[[ -f $library ]] || {
+  echo "FAIL: no file $library"
+  exit 1
+}
+headers=$("$objdump" -p "$library") || {
+  echo "FAIL: $objdump cannot read $library"
+  exit 1
+}
 
 # Exports as "ordinal name" in ordinal order. The name table gives each name's index in the
 # address table; an address without a name is listed as "ordinal (no name)".
@@ -44,7 +50,7 @@ exported=$(awk '
     }' <<<"$headers" | sort -n)
 expected=$(names_in "$export_list" | awk '{ print NR, $1 }')
 if [[ $exported != "$expected" ]]; then
-    fail "exports differ from $(basename "$export_list"): [ $(tr '\n' ' ' <<<"$exported")] instead of [ $(tr '\n' ' ' <<<"$expected")]"
+  fail "exports differ from $(basename "$export_list"): [ $(tr '\n' ' ' <<<"$exported")] instead of [ $(tr '\n' ' ' <<<"$expected")]"
 fi
 
 # Imports as "dll hint-or-ordinal name", the name empty for an import by ordinal.
@@ -57,24 +63,24 @@ imports=$(awk '
 
 dlls=$(awk '$3 == "(dll)" { print $1 }' <<<"$imports" | sort -u)
 for dll in $dlls; do
-    [[ " $allowed_dlls " == *" $dll "* ]] || fail "imports from $dll"
+  [[ " $allowed_dlls " == *" $dll "* ]] || fail "imports from $dll"
 done
 grep -qx nnotes.dll <<<"$dlls" || fail "does not import nNOTES.dll"
 
 host_functions=$(names_in "$host_list")
 while read -r dll hint name; do
-    [[ $dll == nnotes.dll && $name != "(dll)" ]] || continue
-    if [[ $name == "(ordinal)" ]]; then
-        fail "imports ordinal $hint from nNOTES.dll instead of a name"
-    elif ! grep -qxF "$name" <<<"$host_functions"; then
-        fail "imports $name from nNOTES.dll, which is not a host function"
-    fi
+  [[ $dll == nnotes.dll && $name != "(dll)" ]] || continue
+  if [[ $name == "(ordinal)" ]]; then
+    fail "imports ordinal $hint from nNOTES.dll instead of a name"
+  elif ! grep -qxF "$name" <<<"$host_functions"; then
+    fail "imports $name from nNOTES.dll, which is not a host function"
+  fi
 done <<<"$imports"
 
 # objdump lists each flag of DllCharacteristics on a line of its own under it.
 characteristics=$(awk '/^DllCharacteristics/ { on = 1; next } on && /^\t\t/ { print $1; next } { on = 0 }' <<<"$headers")
 for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
-    grep -qx "$flag" <<<"$characteristics" || fail "DllCharacteristics lack $flag"
+  grep -qx "$flag" <<<"$characteristics" || fail "DllCharacteristics lack $flag"
 done
 
 # Data directory 5 is the base relocation table: "Entry 5 <address> <size> Base Relocation ...".

@@ -9,14 +9,14 @@ output=$(bash "$check" "$library" "$exports" "$hosts")
 status=$?
 echo "$output"
 if ((status == 0)); then
-    echo "FAIL: the check passed a library with known faults"
-    exit 1
+  echo "FAIL: the check passed a library with known faults"
+  exit 1
 fi
 missed=0
 for pattern in "$@"; do
-    if ! grep -Eq -- "$pattern" <<<"$output"; then
-        echo "FAIL: the check did not report: $pattern"
-        missed=1
-    fi
+  if ! grep -Eq -- "$pattern" <<<"$output"; then
+    echo "FAIL: the check did not report: $pattern"
+    missed=1
+  fi
 done
 exit $missed

@@ -15,13 +15,13 @@ bash "$check" "$1" "$2" || fail "the project's version $2 is not the newest rele
 work_folder
 fixture=$work/CHANGELOG.md
 while IFS='|' read -r expected version headings; do
-    printf '# Changelog\n' >"$fixture"
-    IFS=';' read -ra lines <<<"$headings"
-    for line in "${lines[@]}"; do printf '\n%s\n\n- something\n' "$line" >>"$fixture"; done
-    bash "$check" "$fixture" "$version" >/dev/null
-    status=$?
-    [[ $expected == pass && $status == 0 || $expected == fail && $status != 0 ]] ||
-        fail "version $version with [$headings]: expected $expected, status $status"
+  printf '# Changelog\n' >"$fixture"
+  IFS=';' read -ra lines <<<"$headings"
+  for line in "${lines[@]}"; do printf '\n%s\n\n- something\n' "$line" >>"$fixture"; done
+  bash "$check" "$fixture" "$version" >/dev/null
+  status=$?
+  [[ $expected == pass && $status == 0 || $expected == fail && $status != 0 ]] ||
+    fail "version $version with [$headings]: expected $expected, status $status"
 done <<'EOF_CASES'
 pass|1.1.0|## [1.1.0] - 2027-01-10;## [1.0.0] - 2026-12-22
 pass|1.0.0|## [Unreleased];## [1.0.0] - 2026-12-22

@@ -16,7 +16,10 @@ name=$(basename "$addin")
 source "$(dirname "$0")/../support/test-lib.sh"
 subject=$name
 
-sections=$("$objdump" -h "$addin") || { echo "FAIL: $objdump cannot read $addin"; exit 1; }
+sections=$("$objdump" -h "$addin") || {
+  echo "FAIL: $objdump cannot read $addin"
+  exit 1
+}
 debug_sections=$(awk '$2 ~ /^\.(z?debug_|stab)/ { print $2 }' <<<"$sections" | tr '\n' ' ')
 [[ -z $debug_sections ]] || fail "carries debug sections [ $debug_sections]"
 "$objdump" -t "$addin" | grep -qx 'no symbols' || fail "carries a symbol table"
@@ -27,10 +30,10 @@ name_hex=$(printf '%s' "$(basename "$debug")" | od -An -tx1 | tr -d ' \n')00
 [[ $link_hex == "$name_hex"* ]] || fail ".gnu_debuglink does not name $(basename "$debug")"
 
 if [[ $("$objdump" -f "$addin") == *elf64* ]]; then
-    build_id() { readelf -n "$1" | sed -n 's/.*Build ID: *//p'; }
-    shipped_id=$(build_id "$addin") debug_id=$(build_id "$debug")
-    [[ -n $shipped_id ]] || fail "has no GNU build ID"
-    [[ $shipped_id == "$debug_id" ]] || fail "build ID $shipped_id, its debug file's ${debug_id:-none}"
+  build_id() { readelf -n "$1" | sed -n 's/.*Build ID: *//p'; }
+  shipped_id=$(build_id "$addin") debug_id=$(build_id "$debug")
+  [[ -n $shipped_id ]] || fail "has no GNU build ID"
+  [[ $shipped_id == "$debug_id" ]] || fail "build ID $shipped_id, its debug file's ${debug_id:-none}"
 fi
 
 work_folder
@@ -42,9 +45,9 @@ alone=$(where)
 cp "$debug" "$side_by_side/"
 found=$(where)
 if [[ $found =~ Line\ [0-9]+\ of\ \"$source\" ]]; then
-    echo "gdb: $found"
+  echo "gdb: $found"
 else
-    fail "gdb does not find $function in $source through $(basename "$debug"): $found"
+  fail "gdb does not find $function in $source through $(basename "$debug"): $found"
 fi
 
 finish "ok: $name resolves through $(basename "$debug")"

@@ -25,23 +25,26 @@ cp -a "$archive" "$first"
 cp -a "$archive" "$second"
 second_version=${version//[0-9]/9}
 for name in kivoEmBridge kivoDbHook; do
-    sed -i "s/$name $version/$name $second_version/" "$second/lib$name.so"
+  sed -i "s/$name $version/$name $second_version/" "$second/lib$name.so"
 done
 (cd "$second" && find . -type f ! -name SHA256SUMS -printf '%P\n' | sort | xargs sha256sum >SHA256SUMS)
 
 out=$work/out err=$work/err
 run() { # <archive folder> <install.sh arguments>...
-    local folder=$1
-    shift
-    bash "$folder/install.sh" "$@" >"$out" 2>"$err"
+  local folder=$1
+  shift
+  bash "$folder/install.sh" "$@" >"$out" 2>"$err"
 }
 state() { (cd "$program" && find . -type f -printf '%P %m %U\n' | sort && find . -type f -exec sha256sum {} + | sort); }
 expect_exit() { # <status> <what> <archive folder> <arguments>...
-    local status=$1 what=$2
-    shift 2
-    run "$@"
-    local got=$?
-    ((got == status)) || { fail "$what: install.sh exits with $got, not $status: $(cat "$err" "$out")"; return 1; }
+  local status=$1 what=$2
+  shift 2
+  run "$@"
+  local got=$?
+  ((got == status)) || {
+    fail "$what: install.sh exits with $got, not $status: $(cat "$err" "$out")"
+    return 1
+  }
 }
 has_line() { grep -qxF -- "$2" "$1" || fail "$(basename "$1") lacks the line '$2':
 $(cat "$1")"; }
@@ -51,9 +54,9 @@ version_in() { grep -a -o -m1 -E "kivoDbHook [0-9.]+" "$1" | head -n 1; }
 args=()
 before=$(state)
 while IFS='|' read -r status what arguments; do
-    eval "args=($arguments)"
-    expect_exit "$status" "$what" "$first" "${args[@]}"
-    [[ $(state) == "$before" ]] || fail "$what changed $program"
+  eval "args=($arguments)"
+  expect_exit "$status" "$what" "$first" "${args[@]}"
+  [[ $(state) == "$before" ]] || fail "$what changed $program"
 done <<EOF
 2|no program directory|
 2|an unknown option|--program-dir $program --bogus
@@ -65,14 +68,14 @@ EOF
 empty=$work/empty
 mkdir "$empty"
 expect_exit 1 "a folder without libnotes.so" "$first" --program-dir "$empty" &&
-    grep -q 'holds no libnotes.so' "$err" || fail "the refusal does not say why: $(cat "$err")"
+  grep -q 'holds no libnotes.so' "$err" || fail "the refusal does not say why: $(cat "$err")"
 expect_exit 0 "--force --dry-run without libnotes.so" "$first" --program-dir "$empty" --force --dry-run
 [[ -z $(ls -A "$empty") ]] || fail "a dry run wrote into $empty"
 damaged=$work/damaged
 cp -a "$first" "$damaged"
 printf 'x' | dd of="$damaged/libkivoDbHook.so" bs=1 seek=100 conv=notrunc status=none
 expect_exit 1 "a changed byte in the archive" "$damaged" --program-dir "$program" &&
-    grep -q 'do not match SHA256SUMS' "$err" || fail "the refusal does not name SHA256SUMS: $(cat "$err")"
+  grep -q 'do not match SHA256SUMS' "$err" || fail "the refusal does not name SHA256SUMS: $(cat "$err")"
 [[ $(state) == "$before" ]] || fail "the damaged archive changed $program"
 expect_exit 0 "--help" "$first" --help && head -n 1 "$out" | grep -q '^usage: install.sh' || fail "--help prints no usage"
 expect_exit 0 "--version" "$first" --version
@@ -89,15 +92,15 @@ has_line "$out" "  EXTMGR_ADDINS=otherAddin,kivoEmBridge"
 has_line "$out" "  NSF_HOOKS=kivoDbHook"
 cmp -s "$settings" "$work/notes.ini.before" || fail "install.sh changed the settings file"
 for file in libkivoEmBridge.so libkivoDbHook.so; do
-    cmp -s "$first/$file" "$program/$file" || fail "$file is not the archive's"
-    [[ $(stat -c '%a %u' "$program/$file") == "755 $(stat -c %u "$program")" ]] ||
-        fail "$file has mode and owner $(stat -c '%a %u' "$program/$file")"
-    [[ ! -e $program/$file.previous ]] || fail "a first install left $file.previous"
+  cmp -s "$first/$file" "$program/$file" || fail "$file is not the archive's"
+  [[ $(stat -c '%a %u' "$program/$file") == "755 $(stat -c %u "$program")" ]] ||
+    fail "$file has mode and owner $(stat -c '%a %u' "$program/$file")"
+  [[ ! -e $program/$file.previous ]] || fail "a first install left $file.previous"
 done
 if (cd "$golden" && "$server" --addin-dir "$program" both-addins-server.scn >"$work/server.out" 2>&1); then
-    diff -u "$golden/both-addins-server.out" "$work/server.out" || fail "the server's run with the installed add-ins differs"
+  diff -u "$golden/both-addins-server.out" "$work/server.out" || fail "the server's run with the installed add-ins differs"
 else
-    fail "the server did not run with the installed add-ins: $(cat "$work/server.out")"
+  fail "the server did not run with the installed add-ins: $(cat "$work/server.out")"
 fi
 
 # A process holds the installed library loaded while the second build replaces it.
@@ -105,37 +108,37 @@ coproc HELD { "$held" "$program/libkivoDbHook.so" 2>&1; }
 read -r -t 20 ready <&"${HELD[0]}"
 [[ ${ready:-} == ready ]] || fail "the holding process did not start: ${ready:-nothing}"
 ask() {
-    echo >&"${HELD[1]}"
-    local answer=""
-    read -r -t 20 answer <&"${HELD[0]}"
-    echo "$answer"
+  echo >&"${HELD[1]}"
+  local answer=""
+  read -r -t 20 answer <&"${HELD[0]}"
+  echo "$answer"
 }
 held_before=$(ask)
 [[ $held_before == "[[dbhookevent:501]];"*" | kivoDbHook $version"* ]] ||
-    fail "the holding process answers: $held_before"
+  fail "the holding process answers: $held_before"
 expect_exit 0 "the upgrade" "$second" --program-dir "$program"
 [[ $(version_in "$program/libkivoDbHook.so") == "kivoDbHook $second_version" ]] ||
-    fail "the upgrade left $(version_in "$program/libkivoDbHook.so")"
+  fail "the upgrade left $(version_in "$program/libkivoDbHook.so")"
 for file in libkivoEmBridge.so libkivoDbHook.so; do
-    cmp -s "$first/$file" "$program/$file.previous" || fail "the upgrade did not keep the first $file as $file.previous"
+  cmp -s "$first/$file" "$program/$file.previous" || fail "the upgrade did not keep the first $file as $file.previous"
 done
 held_after=$(ask)
 [[ $held_after == "$held_before" ]] ||
-    fail "the holding process answers '$held_after' after the upgrade, '$held_before' before"
+  fail "the holding process answers '$held_after' after the upgrade, '$held_before' before"
 expect_exit 0 "installing the same build again" "$second" --program-dir "$program" &&
-    grep -q 'already' "$out" || fail "a second install of the same build does not say so"
+  grep -q 'already' "$out" || fail "a second install of the same build does not say so"
 cmp -s "$first/libkivoDbHook.so" "$program/libkivoDbHook.so.previous" ||
-    fail "installing the same build again lost the first build's .previous"
+  fail "installing the same build again lost the first build's .previous"
 (cd "$golden" && "$server" --addin-dir "$program" both-addins-server.scn >"$work/server.out" 2>&1) ||
-    fail "the server does not run the upgraded add-ins"
+  fail "the server does not run the upgraded add-ins"
 
 expect_exit 0 "the rollback" "$first" --rollback --program-dir "$program"
 grep -q "^libkivoDbHook.so: from kivoDbHook $second_version .* back to kivoDbHook $version " "$out" ||
-    fail "the rollback does not say from which version back to which: $(cat "$out")"
+  fail "the rollback does not say from which version back to which: $(cat "$out")"
 for file in libkivoEmBridge.so libkivoDbHook.so; do
-    cmp -s "$first/$file" "$program/$file" || fail "the rollback did not put the first $file back"
-    [[ ! -e $program/$file.previous ]] || fail "the rollback left $file.previous"
-    [[ $(stat -c %a "$program/$file") == 755 ]] || fail "the rollback left $file with mode $(stat -c %a "$program/$file")"
+  cmp -s "$first/$file" "$program/$file" || fail "the rollback did not put the first $file back"
+  [[ ! -e $program/$file.previous ]] || fail "the rollback left $file.previous"
+  [[ $(stat -c %a "$program/$file") == 755 ]] || fail "the rollback left $file with mode $(stat -c %a "$program/$file")"
 done
 rolled_back=$(state)
 expect_exit 1 "a second rollback" "$first" --rollback --program-dir "$program"
@@ -149,7 +152,7 @@ has_line "$out" "  delete the line NSF_HOOKS=kivoDbHook"
 [[ $(ls -A "$program") == libnotes.so ]] || fail "the removal left [ $(ls -A "$program" | tr '\n' ' ')]"
 [[ $(ask) == "$held_before" ]] || fail "the holding process stopped working after the removal"
 expect_exit 0 "removing again" "$first" --remove --program-dir "$program" &&
-    grep -q 'nothing to remove' "$out" || fail "a second removal does not say there is nothing"
+  grep -q 'nothing to remove' "$out" || fail "a second removal does not say there is nothing"
 # Without the settings file, it says to take our names out of the lists, not to delete them.
 has_line "$out" "  take kivoEmBridge out of the EXTMGR_ADDINS list (delete the line if it names nothing else)"
 eval "exec ${HELD[1]}>&-"

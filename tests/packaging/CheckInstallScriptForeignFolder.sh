@@ -14,8 +14,8 @@ export LC_ALL=C
 readonly skipped=77 unsafe=4
 archive=$1 notes=$2 work=$3 version=$4
 if ((EUID != 0)) || ! command -v setpriv >/dev/null || ! id -u nobody >/dev/null 2>&1; then
-    echo "skipped: giving a folder to another user needs root, setpriv and the user nobody"
-    exit $skipped
+  echo "skipped: giving a folder to another user needs root, setpriv and the user nobody"
+  exit $skipped
 fi
 # shellcheck source=SCRIPTDIR/../support/test-lib.sh
 source "$(dirname "$0")/../support/test-lib.sh"
@@ -30,8 +30,8 @@ first=$work/first second=$work/second
 cp -a "$archive" "$first"
 make_build "$second" 9
 as_user test -r "$first/install.sh" || {
-    echo "FAIL: the user $uid cannot read $first: the folders above it must let every user through"
-    exit 1
+  echo "FAIL: the user $uid cannot read $first: the folders above it must let every user through"
+  exit 1
 }
 program=$work/program
 victim=$work/victim victim_dir=$work/victim-dir
@@ -40,38 +40,38 @@ victim_state() { stat -c '%a %u %s %h' "$victim" && sha256sum <"$victim" && ls -
 # Plants of the folder's owner, each with what it must not reach. Before each, the owner
 # installs the first build and then the second into its folder, as the refusal advises.
 while IFS='|' read -r what action name target limit; do
-    new_program "$program"
-    chown -R "$uid:$gid" "$program"
-    for build in "$first" "$second"; do
-        run_as as_user -- "$build" --program-dir "$program"
-        expect 0 "$what: the folder's owner installing into it"
-    done
-    [[ $(stat -c %u "$program/libkivoDbHook.so") == "$uid" ]] || fail "$what: the owner's install gave the add-ins another owner"
-    rm -rf "$victim" "$victim_dir"
-    printf 'root only\n' >"$victim"
-    chmod 0600 "$victim"
-    mkdir "$victim_dir"
-    if [[ -n $name ]]; then
-        as_user rm -f "$program/$name"
-        as_user ln -s "$work/$target" "$program/$name"
-    fi
-    if [[ $limit == yes ]]; then
-        mkdir "$work/links" && chown "$uid:$gid" "$work/links"
-        as_user bash -c "$(declare -f fill_links); fill_links '$program/libkivoEmBridge.so' '$work/links'" ||
-            echo "note: the file system has no link limit to reach; $what runs without it"
-    fi
-    before=$(state "$program") victim_before=$(victim_state)
-    if [[ $action == rollback ]]; then
-        run "$first" --rollback --program-dir "$program"
-    else
-        run "$first" --program-dir "$program"
-    fi
-    expect $unsafe "$what"
-    rm -rf "$work/links"
-    grep -q "belongs to user $uid" "$err" || fail "$what: the refusal does not say whose the folder is: $(cat "$err")"
-    grep -qx 'nothing was changed' "$err" || fail "$what: the refusal does not say nothing was changed"
-    [[ $(state "$program") == "$before" ]] || fail "$what: the refused run changed the program folder"
-    [[ $(victim_state) == "$victim_before" ]] || fail "$what: install.sh changed root's $target"
+  new_program "$program"
+  chown -R "$uid:$gid" "$program"
+  for build in "$first" "$second"; do
+    run_as as_user -- "$build" --program-dir "$program"
+    expect 0 "$what: the folder's owner installing into it"
+  done
+  [[ $(stat -c %u "$program/libkivoDbHook.so") == "$uid" ]] || fail "$what: the owner's install gave the add-ins another owner"
+  rm -rf "$victim" "$victim_dir"
+  printf 'root only\n' >"$victim"
+  chmod 0600 "$victim"
+  mkdir "$victim_dir"
+  if [[ -n $name ]]; then
+    as_user rm -f "$program/$name"
+    as_user ln -s "$work/$target" "$program/$name"
+  fi
+  if [[ $limit == yes ]]; then
+    mkdir "$work/links" && chown "$uid:$gid" "$work/links"
+    as_user bash -c "$(declare -f fill_links); fill_links '$program/libkivoEmBridge.so' '$work/links'" ||
+      echo "note: the file system has no link limit to reach; $what runs without it"
+  fi
+  before=$(state "$program") victim_before=$(victim_state)
+  if [[ $action == rollback ]]; then
+    run "$first" --rollback --program-dir "$program"
+  else
+    run "$first" --program-dir "$program"
+  fi
+  expect $unsafe "$what"
+  rm -rf "$work/links"
+  grep -q "belongs to user $uid" "$err" || fail "$what: the refusal does not say whose the folder is: $(cat "$err")"
+  grep -qx 'nothing was changed' "$err" || fail "$what: the refusal does not say nothing was changed"
+  [[ $(state "$program") == "$before" ]] || fail "$what: the refused run changed the program folder"
+  [[ $(victim_state) == "$victim_before" ]] || fail "$what: install.sh changed root's $target"
 done <<'EOF'
 nothing planted, installed|install|||no
 a .previous linking to root's file, rolled back|rollback|libkivoEmBridge.so.previous|victim|no
@@ -81,14 +81,14 @@ EOF
 
 # Folders of root's that others can write into.
 while IFS='|' read -r what mode; do
-    new_program "$program"
-    chmod "$mode" "$program"
-    before=$(state "$program")
-    run "$first" --program-dir "$program"
-    expect $unsafe "$what"
-    grep -q 'can be written by its group or by other users' "$err" ||
-        fail "$what: the refusal does not say why: $(cat "$err")"
-    [[ $(state "$program") == "$before" ]] || fail "$what: the refused run changed the program folder"
+  new_program "$program"
+  chmod "$mode" "$program"
+  before=$(state "$program")
+  run "$first" --program-dir "$program"
+  expect $unsafe "$what"
+  grep -q 'can be written by its group or by other users' "$err" ||
+    fail "$what: the refusal does not say why: $(cat "$err")"
+  [[ $(state "$program") == "$before" ]] || fail "$what: the refused run changed the program folder"
 done <<'EOF'
 a folder its group can write|0775
 a folder everyone can write, sticky|1777

@@ -32,22 +32,22 @@ server_files=("$@")
 failures=0
 
 fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
+  echo "FAIL: $*"
+  failures=$((failures + 1))
 }
 
 # msiexec <log name> <arguments>...: its exit status, its log kept.
 msiexec() {
-    local log=$1
-    shift
-    timeout 120 wine msiexec "$@" /qn /l*v "C:\\logs\\$log.txt" </dev/null >/dev/null 2>&1
+  local log=$1
+  shift
+  timeout 120 wine msiexec "$@" /qn /l*v "C:\\logs\\$log.txt" </dev/null >/dev/null 2>&1
 }
 
 product_code() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductCode" { print $2 }'; }
 is_registered() { wine reg query "$UNINSTALL_KEY\\$1" >/dev/null 2>&1; }
 remembered_folder() {
-    wine reg query "$KEY" /v ProgramDir 2>/dev/null | tr -d '\r' |
-        awk '$1 == "ProgramDir" { sub(/^[^R]*REG_SZ[ \t]*/, ""); print }'
+  wine reg query "$KEY" /v ProgramDir 2>/dev/null | tr -d '\r' |
+    awk '$1 == "ProgramDir" { sub(/^[^R]*REG_SZ[ \t]*/, ""); print }'
 }
 # The checksums of every file of the server's folder, by name.
 server_state() { (cd "$drive/$SERVER" && find . -type f -exec sha256sum {} + | sort -k2); }
@@ -55,20 +55,20 @@ server_state() { (cd "$drive/$SERVER" && find . -type f -exec sha256sum {} + | s
 addins_on_drive() { (cd "$drive" && find . -path ./installers -prune -o -name 'nkivo*.dll' -print | sort); }
 
 expect_installed_from() {
-    local what=$1 source=$2 addin
-    for addin in "${ADDINS[@]}"; do
-        cmp -s "$source/$addin" "$drive/$SERVER/$addin" ||
-            fail "$what: $PROGRAMDIR$addin is not the one of $source"
-    done
-    [[ $(remembered_folder) == "$PROGRAMDIR" ]] ||
-        fail "$what: the registry remembers [$(remembered_folder)], not $PROGRAMDIR"
+  local what=$1 source=$2 addin
+  for addin in "${ADDINS[@]}"; do
+    cmp -s "$source/$addin" "$drive/$SERVER/$addin" ||
+      fail "$what: $PROGRAMDIR$addin is not the one of $source"
+  done
+  [[ $(remembered_folder) == "$PROGRAMDIR" ]] ||
+    fail "$what: the registry remembers [$(remembered_folder)], not $PROGRAMDIR"
 }
 
 expect_nothing_installed() {
-    local what=$1
-    [[ -z $(addins_on_drive) ]] || fail "$what: add-ins on the drive: $(addins_on_drive | tr '\n' ' ')"
-    [[ -z $(remembered_folder) ]] || fail "$what: the registry still remembers $(remembered_folder)"
-    [[ $(server_state) == "$server_before" ]] || fail "$what: the server's files changed"
+  local what=$1
+  [[ -z $(addins_on_drive) ]] || fail "$what: add-ins on the drive: $(addins_on_drive | tr '\n' ' ')"
+  [[ -z $(remembered_folder) ]] || fail "$what: the registry still remembers $(remembered_folder)"
+  [[ $(server_state) == "$server_before" ]] || fail "$what: the server's files changed"
 }
 
 rm -rf "$work"
@@ -76,7 +76,10 @@ mkdir -p "$work"
 WINEPREFIX=$work/wine WINEDEBUG=-all
 export WINEPREFIX WINEDEBUG
 trap 'wineserver -k >/dev/null 2>&1' EXIT
-timeout 120 wine wineboot --init </dev/null >/dev/null 2>&1 || { echo "FAIL: no Wine prefix in $work"; exit 1; }
+timeout 120 wine wineboot --init </dev/null >/dev/null 2>&1 || {
+  echo "FAIL: no Wine prefix in $work"
+  exit 1
+}
 drive=$WINEPREFIX/drive_c
 mkdir -p "$drive/$SERVER" "$drive/logs" "$drive/installers" "$drive/empty"
 cp "${server_files[@]}" "$drive/$SERVER/"
@@ -88,13 +91,13 @@ code=$(product_code "$installer")
 [[ -n $code ]] || fail "$installer names no ProductCode"
 
 case $scenario in
-install)
+  install)
     # The folder as an administrator may write it, without the final backslash.
     msiexec install /i "$msi" "PROGRAMDIR=${PROGRAMDIR%\\}" || fail "msiexec /i exited with $?"
     expect_installed_from install "$zip_folder"
     is_registered "$code" || fail "install: product $code is not registered"
     [[ $(addins_on_drive) == "./$SERVER/nkivoDbHook.dll"$'\n'"./$SERVER/nkivoEmBridge.dll" ]] ||
-        fail "install: add-ins on the drive: $(addins_on_drive | tr '\n' ' ')"
+      fail "install: add-ins on the drive: $(addins_on_drive | tr '\n' ' ')"
 
     rm "$drive/$SERVER/nkivoDbHook.dll"
     # A repair (msiexec /fa on Windows; under Wine, /f does not find a per-machine product)
@@ -106,39 +109,42 @@ install)
     expect_nothing_installed remove
     ! is_registered "$code" || fail "remove: product $code is still registered"
     ;;
-refuse)
+  refuse)
     for folder in '' 'C:\empty\' 'C:\missing\'; do
-        status=0
-        if [[ -z $folder ]]; then
-            msiexec no-folder /i "$msi" || status=$?
-        else
-            msiexec "refuse-${folder:3:-1}" /i "$msi" "PROGRAMDIR=$folder" || status=$?
-        fi
-        ((status == REFUSED)) || fail "PROGRAMDIR=[$folder]: msiexec exited with $status, not $REFUSED"
-        expect_nothing_installed "PROGRAMDIR=[$folder]"
-        ! is_registered "$code" || fail "PROGRAMDIR=[$folder]: product $code is registered"
+      status=0
+      if [[ -z $folder ]]; then
+        msiexec no-folder /i "$msi" || status=$?
+      else
+        msiexec "refuse-${folder:3:-1}" /i "$msi" "PROGRAMDIR=$folder" || status=$?
+      fi
+      ((status == REFUSED)) || fail "PROGRAMDIR=[$folder]: msiexec exited with $status, not $REFUSED"
+      expect_nothing_installed "PROGRAMDIR=[$folder]"
+      ! is_registered "$code" || fail "PROGRAMDIR=[$folder]: product $code is registered"
     done
     ;;
-upgrade)
+  upgrade)
     # The older version's DLLs: the zip's with a few bytes more, so that each replacement shows.
     older=$work/older
     older_top=kivo-addins-$OLDER_VERSION-windows-x64
     mkdir -p "$older/top/reproducible/$older_top" "$older/package"
     for addin in "${ADDINS[@]}"; do
-        { cat "$zip_folder/$addin"; printf 'older build'; } >"$older/top/reproducible/$older_top/$addin"
+      {
+        cat "$zip_folder/$addin"
+        printf 'older build'
+      } >"$older/top/reproducible/$older_top/$addin"
     done
     if ! SOURCE_DATE_EPOCH=315532800 "$cmake" -DCPACK_KIVO_VERSION=$OLDER_VERSION \
-            -DCPACK_ARCHIVE_ADDINS_FILE_NAME="$older_top" -DCPACK_TOPLEVEL_DIRECTORY="$older/top" \
-            -DCPACK_PACKAGE_DIRECTORY="$older/package" -P "$write_installer" >"$work/older.log" 2>&1; then
-        cat "$work/older.log"
-        echo "FAIL: no installer of version $OLDER_VERSION"
-        exit 1
+      -DCPACK_ARCHIVE_ADDINS_FILE_NAME="$older_top" -DCPACK_TOPLEVEL_DIRECTORY="$older/top" \
+      -DCPACK_PACKAGE_DIRECTORY="$older/package" -P "$write_installer" >"$work/older.log" 2>&1; then
+      cat "$work/older.log"
+      echo "FAIL: no installer of version $OLDER_VERSION"
+      exit 1
     fi
     cp "$older/package/$older_top.msi" "$drive/installers/"
     older_msi="C:\\installers\\$older_top.msi"
     older_code=$(product_code "$older/package/$older_top.msi")
     [[ -n $older_code && $older_code != "$code" ]] ||
-        fail "version $OLDER_VERSION has the product code [$older_code] beside $code"
+      fail "version $OLDER_VERSION has the product code [$older_code] beside $code"
 
     msiexec older /i "$older_msi" "PROGRAMDIR=$PROGRAMDIR" || fail "msiexec /i (older) exited with $?"
     expect_installed_from "older version" "$older/top/reproducible/$older_top"
@@ -157,14 +163,14 @@ upgrade)
     msiexec remove /x "$msi" || fail "msiexec /x exited with $?"
     expect_nothing_installed remove
     ;;
-*)
+  *)
     echo "usage: see the top of $0"
     exit 2
     ;;
 esac
 
 if ((failures > 0)); then
-    echo "(msiexec's logs: $drive/logs)"
-    exit 1
+  echo "(msiexec's logs: $drive/logs)"
+  exit 1
 fi
 echo "ok: $scenario"

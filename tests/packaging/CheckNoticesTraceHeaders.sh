@@ -16,16 +16,16 @@ json_headers=/usr/include/nlohmann
 failures=0
 
 fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
+  echo "FAIL: $*"
+  failures=$((failures + 1))
 }
 
 # describe <case> <notices.json>: describes the archive folder of the case's object.
 describe() {
-    /usr/bin/python3 "$describe" --staged="$work/$1/staged" --archive="$1" --product=test \
-        --description=test --version=0 --version-text=0 --epoch=0 --newlines=UNIX \
-        --shipped="$work/$1/shipped.txt" --objdump="$objdump" --source-dir="$work/src" \
-        --binary-dir="$work/build" --notices="$2"
+  /usr/bin/python3 "$describe" --staged="$work/$1/staged" --archive="$1" --product=test \
+    --description=test --version=0 --version-text=0 --epoch=0 --newlines=UNIX \
+    --shipped="$work/$1/shipped.txt" --objdump="$objdump" --source-dir="$work/src" \
+    --binary-dir="$work/build" --notices="$2"
 }
 
 rm -rf "$work"
@@ -60,29 +60,32 @@ cases="linked json.cpp yes
 copied json.cpp yes
 own own.cpp no"
 while read -r case source holds; do
-    mkdir -p "$work/$case/staged"
-    object=$work/build/$case.o
-    (cd "$work/build" && "$cxx" -std=c++17 -g -O1 -c "-ffile-prefix-map=$work/src=." \
-        "-ffile-prefix-map=$work/build=build" -I "$work/build/$case" "$work/src/$source" -o "$object") ||
-        { fail "$case: $source does not compile"; continue; }
-    cp "$object" "$work/$case/staged/"
-    printf '%s\t%s\t\n' "$case.o" "$object" >"$work/$case/shipped.txt"
-    if describe "$case" "$source_dir/packaging/notices.json" >"$work/$case/named.out" 2>&1; then
-        if grep -q "^   $case.o holds, from nlohmann-json3-dev " "$work/$case/staged/THIRD-PARTY-NOTICES"; then
-            [[ $holds == yes ]] || fail "$case: the notices name nlohmann-json3-dev for a header of the build's own"
-        else
-            [[ $holds == no ]] || fail "$case: the notices do not name nlohmann-json3-dev, only [ $(grep ' holds, from ' "$work/$case/staged/THIRD-PARTY-NOTICES")]"
-        fi
+  mkdir -p "$work/$case/staged"
+  object=$work/build/$case.o
+  (cd "$work/build" && "$cxx" -std=c++17 -g -O1 -c "-ffile-prefix-map=$work/src=." \
+    "-ffile-prefix-map=$work/build=build" -I "$work/build/$case" "$work/src/$source" -o "$object") ||
+    {
+      fail "$case: $source does not compile"
+      continue
+    }
+  cp "$object" "$work/$case/staged/"
+  printf '%s\t%s\t\n' "$case.o" "$object" >"$work/$case/shipped.txt"
+  if describe "$case" "$source_dir/packaging/notices.json" >"$work/$case/named.out" 2>&1; then
+    if grep -q "^   $case.o holds, from nlohmann-json3-dev " "$work/$case/staged/THIRD-PARTY-NOTICES"; then
+      [[ $holds == yes ]] || fail "$case: the notices name nlohmann-json3-dev for a header of the build's own"
     else
-        fail "$case: the archive script refuses it with every package named: $(cat "$work/$case/named.out")"
+      [[ $holds == no ]] || fail "$case: the notices do not name nlohmann-json3-dev, only [ $(grep ' holds, from ' "$work/$case/staged/THIRD-PARTY-NOTICES")]"
     fi
-    if describe "$case" "$work/unnamed.json" >"$work/$case/unnamed.out" 2>&1; then
-        [[ $holds == no ]] || fail "$case: the archive script describes it with nlohmann/json unnamed"
-    else
-        [[ $holds == yes ]] || fail "$case: the archive script refuses it: $(cat "$work/$case/unnamed.out")"
-        grep -q 'nlohmann-json3-dev' "$work/$case/unnamed.out" ||
-            fail "$case: the refusal does not name nlohmann-json3-dev: $(cat "$work/$case/unnamed.out")"
-    fi
+  else
+    fail "$case: the archive script refuses it with every package named: $(cat "$work/$case/named.out")"
+  fi
+  if describe "$case" "$work/unnamed.json" >"$work/$case/unnamed.out" 2>&1; then
+    [[ $holds == no ]] || fail "$case: the archive script describes it with nlohmann/json unnamed"
+  else
+    [[ $holds == yes ]] || fail "$case: the archive script refuses it: $(cat "$work/$case/unnamed.out")"
+    grep -q 'nlohmann-json3-dev' "$work/$case/unnamed.out" ||
+      fail "$case: the refusal does not name nlohmann-json3-dev: $(cat "$work/$case/unnamed.out")"
+  fi
 done <<<"$cases"
 
 if ((failures > 0)); then exit 1; fi

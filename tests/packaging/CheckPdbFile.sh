@@ -13,8 +13,14 @@ name=$(basename "$dll")
 source "$(dirname "$0")/../support/test-lib.sh"
 subject=$name
 
-record=$(llvm-readobj --coff-debug-directory "$dll") || { echo "FAIL: llvm-readobj cannot read $dll"; exit 1; }
-summary=$(llvm-pdbutil dump -summary "$pdb") || { echo "FAIL: llvm-pdbutil cannot read $pdb"; exit 1; }
+record=$(llvm-readobj --coff-debug-directory "$dll") || {
+  echo "FAIL: llvm-readobj cannot read $dll"
+  exit 1
+}
+summary=$(llvm-pdbutil dump -summary "$pdb") || {
+  echo "FAIL: llvm-pdbutil cannot read $pdb"
+  exit 1
+}
 named=$(sed -n 's/.*PDBFileName: //p' <<<"$record")
 [[ $named == "$(basename "$pdb")" ]] || fail "its CodeView record names '$named', not $(basename "$pdb")"
 

@@ -14,7 +14,7 @@ source_dir=$1 work=$2
 # shellcheck source=SCRIPTDIR/../support/test-lib.sh
 source "$(dirname "$0")/../support/test-lib.sh"
 export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@example.invalid GIT_COMMITTER_NAME=test \
-    GIT_COMMITTER_EMAIL=test@example.invalid GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
+  GIT_COMMITTER_EMAIL=test@example.invalid GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
 
 released='# Changelog
 
@@ -29,26 +29,26 @@ released='# Changelog
 - the first release
 '
 fixture() { # <name> <CMake version> <changelog>: a fresh committed checkout, tagged v<version>
-    local tree=$work/$1
-    rm -rf "$tree"
-    mkdir -p "$tree/scripts" "$tree/packaging" "$tree/cmake"
-    cp "$source_dir/scripts/release.sh" "$tree/scripts/"
-    cp "$source_dir/cmake/SourceCommit.cmake" "$tree/cmake/"
-    cp "$source_dir/packaging/ChangelogVersion.sh" "$tree/packaging/"
-    printf 'cmake_minimum_required(VERSION 3.25)\nproject(kivo VERSION %s LANGUAGES C CXX)\n' "$2" >"$tree/CMakeLists.txt"
-    printf '%s' "$3" >"$tree/CHANGELOG.md"
-    git -C "$tree" init -q && git -C "$tree" add . && git -C "$tree" commit -qm fixture
-    git -C "$tree" tag -a "v$2" -m "Release $2"
-    echo "$tree"
+  local tree=$work/$1
+  rm -rf "$tree"
+  mkdir -p "$tree/scripts" "$tree/packaging" "$tree/cmake"
+  cp "$source_dir/scripts/release.sh" "$tree/scripts/"
+  cp "$source_dir/cmake/SourceCommit.cmake" "$tree/cmake/"
+  cp "$source_dir/packaging/ChangelogVersion.sh" "$tree/packaging/"
+  printf 'cmake_minimum_required(VERSION 3.25)\nproject(kivo VERSION %s LANGUAGES C CXX)\n' "$2" >"$tree/CMakeLists.txt"
+  printf '%s' "$3" >"$tree/CHANGELOG.md"
+  git -C "$tree" init -q && git -C "$tree" add . && git -C "$tree" commit -qm fixture
+  git -C "$tree" tag -a "v$2" -m "Release $2"
+  echo "$tree"
 }
 expect() { # <what> <tree> <status> <text in the output> <release.sh arguments>...
-    local what=$1 tree=$2 status=$3 text=$4
-    shift 4
-    local output got
-    output=$(cd "$tree" && bash scripts/release.sh --check "$@" 2>&1)
-    got=$?
-    ((got == status)) || fail "$what: release.sh --check $* exits with $got, not $status: $output"
-    [[ $output == *"$text"* ]] || fail "$what: the output does not say '$text': $output"
+  local what=$1 tree=$2 status=$3 text=$4
+  shift 4
+  local output got
+  output=$(cd "$tree" && bash scripts/release.sh --check "$@" 2>&1)
+  got=$?
+  ((got == status)) || fail "$what: release.sh --check $* exits with $got, not $status: $output"
+  [[ $output == *"$text"* ]] || fail "$what: the output does not say '$text': $output"
 }
 
 work_folder "$work"

@@ -15,12 +15,15 @@ cpack=$1 tree=$2 config=$3 second_archives=$4 archives=$5
 shift 5
 files=()
 while (($# >= 2)) && [[ $1 == --addin ]]; do
-    files+=("$2")
-    [[ -f $2.debug ]] && files+=("$2.debug")
-    [[ $2 == *.dll && -f ${2%.dll}.pdb ]] && files+=("${2%.dll}.pdb")
-    shift 2
+  files+=("$2")
+  [[ -f $2.debug ]] && files+=("$2.debug")
+  [[ $2 == *.dll && -f ${2%.dll}.pdb ]] && files+=("${2%.dll}.pdb")
+  shift 2
 done
-(($# == 0)) || { echo "usage: see the top of $0"; exit 2; }
+(($# == 0)) || {
+  echo "usage: see the top of $0"
+  exit 2
+}
 # shellcheck source=SCRIPTDIR/../support/test-lib.sh
 source "$(dirname "$0")/../support/test-lib.sh"
 
@@ -33,20 +36,20 @@ log=$second_archives.log
 : >"$log"
 
 for file in "${files[@]}"; do
-    name=$(basename "$file")
-    here=$(checksum "$file") there=$(checksum "$tree/bin/$name")
-    [[ $here == "$there" ]] || fail "$name: $here here, $there from $tree"
+  name=$(basename "$file")
+  here=$(checksum "$file") there=$(checksum "$tree/bin/$name")
+  [[ $here == "$there" ]] || fail "$name: $here here, $there from $tree"
 done
 
 if ! (umask 027 && TZ=Pacific/Kiritimati "$cpack" --config "$tree/$config" -B "$second_archives") >>"$log" 2>&1; then
-    cat "$log"
-    echo "FAIL: cpack failed in $tree"
-    exit 1
+  cat "$log"
+  echo "FAIL: cpack failed in $tree"
+  exit 1
 fi
 made_here=$(archives_in "$archives") made_there=$(archives_in "$second_archives")
 [[ $made_here == "$made_there" ]] || fail "archives [ $(tr '\n' ' ' <<<"$made_here")] here, [ $(tr '\n' ' ' <<<"$made_there")] from $tree"
 for archive in $made_here; do
-    cmp "$archives/$archive" "$second_archives/$archive" || fail "$archive differs from the one made in $tree"
+  cmp "$archives/$archive" "$second_archives/$archive" || fail "$archive differs from the one made in $tree"
 done
 
 finish "ok: $(printf '%s ' "${files[@]##*/}")$(tr '\n' ' ' <<<"$made_here")are the same from $tree"

@@ -4,7 +4,8 @@
 # (bash without a first line of its own), .ci/run, a file without extension run by bash and
 # a template run by sh fails it, naming the file; on the clean tree it passes, counting
 # exactly those files, with a Python program and a file that is not tracked left out, and a
-# variable that a sourced file sets is known through the file it sources.
+# variable that a sourced file sets is known through the file it sources; a script indented
+# otherwise than shfmt -i 2 -ci lays it out fails too, with the difference shown.
 # Usage: CheckShellScriptsChecked.sh <scripts/check-shell.sh> <work folder>
 set -u
 export LC_ALL=C
@@ -65,4 +66,12 @@ tools/tool
 tools/runner.in
 EOF_CASES
 
-finish "ok: check-shell.sh checks every *.sh, *.sh.in, .ci/run and sh or bash script, and nothing else"
+# A script indented by four spaces.
+make_tree
+printf '#!/usr/bin/env bash\nset -u\nif true; then\n    echo four\nfi\n' >"$tree/tools/plain.sh"
+git -C "$tree" commit -qam layout
+check
+[[ $status == 1 && $out == *"tools/plain.sh"* && $out == *"+  echo four"* ]] ||
+  fail "a script indented by four: status $status, [$out]"
+
+finish "ok: check-shell.sh checks every *.sh, *.sh.in, .ci/run and sh or bash script, and nothing else, for findings and layout"

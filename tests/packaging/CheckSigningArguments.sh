@@ -23,12 +23,12 @@ readonly dll_names=(bin/nkivoDbHook.dll bin/nkivoEmBridge.dll)
 # expected_arguments <staging folder> [<option> <value>]...: what osslsigncode should be
 # given for each DLL, one argument a line, each call ending in "--end--".
 expected_arguments() {
-    local staged=$1 name
-    shift
-    for name in "${dll_names[@]}"; do
-        printf '%s\n' sign -certs "$cert" -key "$key" -h sha256 -n "$summary" "$@" \
-            -in "$staged/$name" -out "$staged/$name.signed" --end--
-    done
+  local staged=$1 name
+  shift
+  for name in "${dll_names[@]}"; do
+    printf '%s\n' sign -certs "$cert" -key "$key" -h sha256 -n "$summary" "$@" \
+      -in "$staged/$name" -out "$staged/$name.signed" --end--
+  done
 }
 
 work_folder "$work"
@@ -52,31 +52,31 @@ chmod +x "$work/bin/osslsigncode"
 # check_case <case> <staging folder's name> <password file or ""> <timestamp or "">
 case_number=0
 check_case() {
-    local what=$1 staged=$work/$2 with_pass=$3 with_timestamp=$4 log name optional=()
-    case_number=$((case_number + 1))
-    log=$work/arguments-$case_number
-    for name in "${dll_names[@]}"; do
-        mkdir -p "$(dirname "$staged/$name")"
-        echo "unsigned $name" >"$staged/$name"
-    done
-    [[ -n $with_pass ]] && optional+=(-readpass "$with_pass")
-    [[ -n $with_timestamp ]] && optional+=(-ts "$with_timestamp")
-    if ! PATH=$work/bin:$PATH SIGNING_ARGUMENTS_LOG=$log KIVO_SIGN_CERT=$cert KIVO_SIGN_KEY=$key \
-            KIVO_SIGN_PASS_FILE=$with_pass KIVO_SIGN_TIMESTAMP=$with_timestamp \
-            "$cmake" "-DCPACK_TEMPORARY_DIRECTORY=$staged" "-DCPACK_PACKAGE_DESCRIPTION_SUMMARY=$summary" \
-            -P "$script" >"$work/out-$case_number" 2>&1; then
-        fail "$what: the script fails: $(cat "$work/out-$case_number")"
-        return
-    fi
-    if ! diff -u --label expected --label "osslsigncode's arguments" \
-            <(expected_arguments "$staged" "${optional[@]}") "$log"; then
-        fail "$what: osslsigncode is not given each value as one argument"
-    fi
-    [[ -n $(find "$staged" -name '*.signed') ]] && fail "$what: a .signed file is left behind"
-    for name in "${dll_names[@]}"; do
-        [[ $(cat "$staged/$name") == "unsigned $name"$'\n'signed ]] ||
-            fail "$what: $name is not replaced by its signed copy"
-    done
+  local what=$1 staged=$work/$2 with_pass=$3 with_timestamp=$4 log name optional=()
+  case_number=$((case_number + 1))
+  log=$work/arguments-$case_number
+  for name in "${dll_names[@]}"; do
+    mkdir -p "$(dirname "$staged/$name")"
+    echo "unsigned $name" >"$staged/$name"
+  done
+  [[ -n $with_pass ]] && optional+=(-readpass "$with_pass")
+  [[ -n $with_timestamp ]] && optional+=(-ts "$with_timestamp")
+  if ! PATH=$work/bin:$PATH SIGNING_ARGUMENTS_LOG=$log KIVO_SIGN_CERT=$cert KIVO_SIGN_KEY=$key \
+    KIVO_SIGN_PASS_FILE=$with_pass KIVO_SIGN_TIMESTAMP=$with_timestamp \
+    "$cmake" "-DCPACK_TEMPORARY_DIRECTORY=$staged" "-DCPACK_PACKAGE_DESCRIPTION_SUMMARY=$summary" \
+    -P "$script" >"$work/out-$case_number" 2>&1; then
+    fail "$what: the script fails: $(cat "$work/out-$case_number")"
+    return
+  fi
+  if ! diff -u --label expected --label "osslsigncode's arguments" \
+    <(expected_arguments "$staged" "${optional[@]}") "$log"; then
+    fail "$what: osslsigncode is not given each value as one argument"
+  fi
+  [[ -n $(find "$staged" -name '*.signed') ]] && fail "$what: a .signed file is left behind"
+  for name in "${dll_names[@]}"; do
+    [[ $(cat "$staged/$name") == "unsigned $name"$'\n'signed ]] ||
+      fail "$what: $name is not replaced by its signed copy"
+  done
 }
 
 check_case "certificate and key" staged-1 "" ""

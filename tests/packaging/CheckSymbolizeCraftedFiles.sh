@@ -17,38 +17,41 @@ source "$(dirname "$0")/../support/test-lib.sh"
 
 # The script as its users run it: python3 for symbolize.py, bash for a shell script.
 symbolize() {
-    case $symbolize in
-        *.py) python3 "$symbolize" "$@" ;;
-        *) bash "$symbolize" "$@" ;;
-    esac
+  case $symbolize in
+    *.py) python3 "$symbolize" "$@" ;;
+    *) bash "$symbolize" "$@" ;;
+  esac
 }
 
 # expect_frame <case> <function> <symbolize arguments>...: status 0 and a frame of the
 # function; sets out.
 expect_frame() {
-    local what=$1 function=$2 status
-    shift 2
-    out=$(symbolize "$@" 2>&1)
-    status=$?
-    if ((status != 0)); then
-        fail "$what: status $status: $out"
-    elif ! grep -q "^  $function at " <<<"$out"; then
-        fail "$what: no frame of $function: $out"
-    else
-        echo "$what: $(paste -sd' ' <<<"$out" | tr -s ' ')"
-    fi
+  local what=$1 function=$2 status
+  shift 2
+  out=$(symbolize "$@" 2>&1)
+  status=$?
+  if ((status != 0)); then
+    fail "$what: status $status: $out"
+  elif ! grep -q "^  $function at " <<<"$out"; then
+    fail "$what: no frame of $function: $out"
+  else
+    echo "$what: $(paste -sd' ' <<<"$out" | tr -s ' ')"
+  fi
 }
 
 work_folder "$work"
 if [[ $(od -An -tx1 -N2 "$probe" | tr -d ' ') == 4d5a ]]; then
-    suffix=.dll
-    image_base=$((16#$("$objdump" -p "$probe" | awk '$1 == "ImageBase" { print $2; exit }')))
+  suffix=.dll
+  image_base=$((16#$("$objdump" -p "$probe" | awk '$1 == "ImageBase" { print $2; exit }')))
 else
-    suffix=.so
-    image_base=0
+  suffix=.so
+  image_base=0
 fi
 shown_address=$("$nm" "$probe" | awk '$3 == "kivoProbeShown" { print $1; exit }')
-[[ -n $shown_address ]] || { echo "FAIL: no kivoProbeShown in $probe"; exit 1; }
+[[ -n $shown_address ]] || {
+  echo "FAIL: no kivoProbeShown in $probe"
+  exit 1
+}
 shown_offset=$(printf '0x%x' $((16#$shown_address - image_base + 2)))
 
 # A section name that runs `touch <marker>` when a shell evaluates the text as arithmetic:
@@ -56,7 +59,10 @@ shown_offset=$(printf '0x%x' $((16#$shown_address - image_base + 2)))
 marker=$work/evaluated
 crafted=$work/crafted$suffix
 "$objcopy" --rename-section "kprobe=x 0 0+BASH_VERSINFO[\$(touch\${IFS}$marker)0]" "$probe" "$crafted" ||
-    { echo "FAIL: $objcopy cannot rename the probe's section"; exit 1; }
+  {
+    echo "FAIL: $objcopy cannot rename the probe's section"
+    exit 1
+  }
 expect_frame "crafted section name, named" kivoProbeShown "$crafted" kivoProbeShown+0x2
 expect_frame "crafted section name, offset" kivoProbeShown "$crafted" "$shown_offset"
 [[ -e $marker ]] && fail "reading the crafted section name ran the command in it"
@@ -69,10 +75,13 @@ grep -q '[[:cntrl:]]' <<<"$out" && fail "a control byte is printed: $(od -c <<<"
 # its .gnu_debuglink gives.
 mkdir "$work/dashes"
 (
-    cd "$work/dashes" || exit 1
-    "$objcopy" --only-keep-debug "$probe" ./-probe$suffix.debug &&
-        "$objcopy" --strip-debug --add-gnu-debuglink=./-probe$suffix.debug "$probe" ./-probe$suffix
-) || { echo "FAIL: $objcopy cannot split the probe's debug file"; exit 1; }
+  cd "$work/dashes" || exit 1
+  "$objcopy" --only-keep-debug "$probe" ./-probe$suffix.debug &&
+    "$objcopy" --strip-debug --add-gnu-debuglink=./-probe$suffix.debug "$probe" ./-probe$suffix
+) || {
+  echo "FAIL: $objcopy cannot split the probe's debug file"
+  exit 1
+}
 cd "$work/dashes" || exit 1
 expect_frame "a file named -probe$suffix, after --" kivoProbeShown -- "-probe$suffix" "$shown_offset"
 expect_frame "a file named -probe$suffix, named offset" kivoProbeShown -- "-probe$suffix" kivoProbeShown+0x2
@@ -95,11 +104,11 @@ else:
 open(sys.argv[2], "wb").write(data)
 EOF
 for garbled in cut-at-64 cut-at-700 dos-header-only far-sections; do
-    out=$(symbolize "$work/$garbled$suffix" 0x10 2>&1)
-    status=$?
-    if ((status != 1)) || [[ $out != *"cannot read"* || $out == *Traceback* ]]; then
-        fail "$garbled: status $status: $out"
-    fi
+  out=$(symbolize "$work/$garbled$suffix" 0x10 2>&1)
+  status=$?
+  if ((status != 1)) || [[ $out != *"cannot read"* || $out == *Traceback* ]]; then
+    fail "$garbled: status $status: $out"
+  fi
 done
 
 finish "ok: $(basename "$symbolize") reads crafted files as data"

@@ -22,8 +22,8 @@ ProductName: $product
 ProductVersion: $text"
 actual=$(cd "$folder" && $emulator "$show" "$dll" | tr -d '\r')
 if [[ $actual != "$expected" ]]; then
-    diff -u --label expected --label "$dll" <(echo "$expected") <(echo "$actual")
-    echo "FAIL: $dll shows other version texts"
-    exit 1
+  diff -u --label expected --label "$dll" <(echo "$expected") <(echo "$actual")
+  echo "FAIL: $dll shows other version texts"
+  exit 1
 fi
 echo "ok: $dll shows $name $text"

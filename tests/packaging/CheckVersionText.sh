@@ -11,5 +11,5 @@ source "$(dirname "$0")/../support/test-lib.sh"
 text="$name $(bash "$(dirname "$0")/ExpectedVersionText.sh" "$3" "$4")"
 strings -a "$library" | grep -qxF "$text" || fail "strings does not find '$text' in $library"
 readelf --string-dump=.rodata "$library" | sed -E 's/^ +\[ *[0-9a-f]+\]  //' | grep -qxF "$text" ||
-    fail "'$text' is not in the read-only data of $library"
+  fail "'$text' is not in the read-only data of $library"
 finish "ok: $(basename "$library") carries '$text'"

@@ -30,9 +30,15 @@ work_folder() {
   if (($# > 0)); then
     work=$1
     rm -rf -- "${work:?}"
-    mkdir -p -- "$work" || { echo "FAIL: cannot make the work folder $work"; exit 1; }
+    mkdir -p -- "$work" || {
+      echo "FAIL: cannot make the work folder $work"
+      exit 1
+    }
   else
-    temporary_work=$(mktemp -d) || { echo "FAIL: cannot make a temporary folder"; exit 1; }
+    temporary_work=$(mktemp -d) || {
+      echo "FAIL: cannot make a temporary folder"
+      exit 1
+    }
     trap 'rm -rf -- "$temporary_work"' EXIT
     work=$temporary_work
   fi

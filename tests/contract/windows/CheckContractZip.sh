@@ -9,7 +9,10 @@
 set -u
 export LC_ALL=C
 
-(($# == 4)) || { echo "usage: see the top of $0"; exit 2; }
+(($# == 4)) || {
+  echo "usage: see the top of $0"
+  exit 2
+}
 cpack=$1 tree=$2 work=$3 top=$4
 archive=$top.zip
 # shellcheck source=SCRIPTDIR/../../support/test-lib.sh
@@ -17,8 +20,16 @@ source "$(dirname "$0")/../../support/test-lib.sh"
 
 work_folder "$work"
 log=$work/log
-"$cpack" --config "$tree/CPackContractConfig.cmake" -B "$work/package" >"$log" 2>&1 || { cat "$log"; echo "FAIL: cpack failed"; exit 1; }
-[[ -f $work/package/$archive ]] || { cat "$log"; echo "FAIL: cpack made no $archive"; exit 1; }
+"$cpack" --config "$tree/CPackContractConfig.cmake" -B "$work/package" >"$log" 2>&1 || {
+  cat "$log"
+  echo "FAIL: cpack failed"
+  exit 1
+}
+[[ -f $work/package/$archive ]] || {
+  cat "$log"
+  echo "FAIL: cpack made no $archive"
+  exit 1
+}
 mkdir -p "$work/unpacked"
 (cd "$work/unpacked" && unzip -q "../package/$archive") || fail "$archive cannot be unpacked"
 [[ $(ls -A "$work/unpacked") == "$top" ]] || fail "$archive does not hold one folder $top"
@@ -42,11 +53,11 @@ held=$(cd "$work/unpacked/$top" && find . -type f | sed 's|^\./||' | sort)
 [[ $held == "$expected" ]] || fail "$archive holds [ $(tr '\n' ' ' <<<"$held")]"
 (cd "$work/unpacked/$top" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not verify"
 [[ $(grep -c . "$work/unpacked/$top/SHA256SUMS") == $(($(wc -l <<<"$expected") - 1)) ]] ||
-    fail "SHA256SUMS does not list every other file"
+  fail "SHA256SUMS does not list every other file"
 grep -q $'\r$' "$work/unpacked/$top/README.txt" || fail "README.txt has no Windows line ends"
 # kivo-decode.exe holds code of nlohmann/json's headers, which the build reaches through a
 # link in its own folder.
 grep -q '^   bin/kivo-decode.exe holds, from nlohmann-json3-dev ' "$work/unpacked/$top/THIRD-PARTY-NOTICES" ||
-    fail "THIRD-PARTY-NOTICES does not name nlohmann-json3-dev for bin/kivo-decode.exe"
+  fail "THIRD-PARTY-NOTICES does not name nlohmann-json3-dev for bin/kivo-decode.exe"
 
 finish "ok: $archive holds the DLL, its import libraries, the header and kivo-decode.exe, checked"
