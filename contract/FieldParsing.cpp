@@ -127,39 +127,6 @@ int64_t FieldNumber(FieldKind kind, std::string_view text) {
     return ParseNumber(kind, text, value) ? value : 0;
 }
 
-bool ParseField(FieldKind kind, std::string_view text, FieldValue &value) {
-    switch (kind) {
-        case FieldKind::Text:
-        case FieldKind::SafeText:
-            value.text.assign(text.data(), text.size());
-            return true;
-        case FieldKind::TextList: {
-            value.entries.clear();
-            ListPieces entries(kind, text);
-            for (std::string_view entry; entries.next(entry);) value.entries.emplace_back(entry);
-            return true;
-        }
-        case FieldKind::IdList: {
-            value.ids.clear();
-            ListPieces ids(kind, text);
-            int64_t id = 0;
-            for (std::string_view piece; ids.next(piece);) {
-                if (!ParseNoteId(piece, id)) return false;
-                value.ids.push_back(static_cast<uint32_t>(id));
-            }
-            return true;
-        }
-        case FieldKind::Flag: {
-            int64_t flag = 0;
-            const bool parsed = ParseNumber(kind, text, flag);
-            value.flag = flag != 0;
-            return parsed;
-        }
-        default:
-            return ParseNumber(kind, text, value.number);
-    }
-}
-
 std::string LowerHex(int64_t value) {
     char text[24];
     snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));

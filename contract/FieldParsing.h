@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "DecodedMessage.h"
+#include "MessageContract.h"
 
 namespace contract {
 
@@ -15,13 +15,14 @@ namespace contract {
 // always is). Allocates nothing.
 bool FieldFits(FieldKind kind, std::string_view text);
 
-// Fills `value` from the field's bytes; false when the text is not in the kind's form (a
-// free text is always read).
-bool ParseField(FieldKind kind, std::string_view text, FieldValue &value);
-
 // The value of a field that fits its kind: the integer of an integer kind (a note ID as
 // the unsigned 32-bit ID), 1 or 0 for a flag, 0 for the others.
 int64_t FieldNumber(FieldKind kind, std::string_view text);
+
+// The note ID of a piece of an ID list that fits its kind, as the unsigned 32-bit ID.
+inline uint32_t NoteIdOf(std::string_view piece) {
+    return static_cast<uint32_t>(FieldNumber(FieldKind::NoteId, piece));
+}
 
 // The pieces of a list field that fits its kind, in order: the entries of a text list,
 // split at every "**", or the IDs of an ID list as written, split at every ":". An empty

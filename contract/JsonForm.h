@@ -22,6 +22,9 @@ namespace contract {
 // follows "fields" and is left out when every text was UTF-8.
 constexpr char kNotUtf8Key[] = "notUtf8";
 
+// The object of a decoded message, as kivo_decode_json writes it; of a reading that is not
+// ok, its refusal.
+std::string JsonLine(const MessageReading &reading);
 std::string JsonLine(const DecodedMessage &message);
 
 // Appends the object of a decoded or refused message to `out`. `leading` is put first

@@ -1,8 +1,8 @@
-// Turns one message into its named, typed fields, from the reading of MessageReading.h.
+// Turns one message into its named, typed fields: its reading (MessageReading.h) beside a
+// copy of its bytes.
 #include "MessageDecoder.h"
 
-#include "FieldParsing.h"
-#include "MessageReading.h"
+#include <utility>
 
 namespace contract {
 
@@ -10,21 +10,13 @@ DecodeResult DecodeMessage(std::string_view bytes) {
     MessageReading reading;
     ReadMessage(bytes, reading);
     DecodeResult result;
-    if (!reading.ok) {
+    result.ok = reading.ok;
+    if (reading.ok) {
+        result.message = DecodedMessage(bytes, reading);
+    } else {
         result.error = reading.error;
         result.problem = std::move(reading.problem);
-        return result;
     }
-    const MessageContract &contract = *reading.contract;
-    result.message.contract = &contract;
-    result.message.fields.resize(contract.fields.size());
-    for (size_t f = 0; f < contract.fields.size(); ++f) {
-        DecodedField &field = result.message.fields[f];
-        field.definition = &contract.fields[f];
-        // The reading checked every field's form: this parse cannot fail.
-        ParseField(field.definition->kind, reading.fields[f], field.value);
-    }
-    result.ok = true;
     return result;
 }
 

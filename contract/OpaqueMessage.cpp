@@ -111,8 +111,7 @@ kivo_message *Decoded(const MessageReading &reading) {
             case FieldKind::IdList: {
                 field.ids = ids;
                 ListPieces pieces(FieldKind::IdList, bytes);
-                for (std::string_view piece; pieces.next(piece);)
-                    *ids++ = static_cast<uint32_t>(FieldNumber(FieldKind::NoteId, piece));
+                for (std::string_view piece; pieces.next(piece);) *ids++ = NoteIdOf(piece);
                 field.count = static_cast<size_t>(ids - field.ids);
                 break;
             }

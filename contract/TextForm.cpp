@@ -55,24 +55,27 @@ void AppendPrintable(std::string_view bytes, char quote, std::string &out) {
     }
 }
 
-std::string ValueText(const DecodedField &field) {
-    const FieldValue &value = field.value;
-    switch (field.definition->kind) {
+// The field's value in the text form, from its bytes in the message.
+std::string ValueText(FieldKind kind, std::string_view bytes) {
+    switch (kind) {
         case FieldKind::Int32:
         case FieldKind::Uint16:
         case FieldKind::NoteId:
-            return std::to_string(value.number);
+            return std::to_string(FieldNumber(kind, bytes));
         case FieldKind::Hex32:
-        case FieldKind::Hex16:
-            return LowerHex(value.number) + " (" + std::to_string(value.number) + ")";
+        case FieldKind::Hex16: {
+            const int64_t number = FieldNumber(kind, bytes);
+            return LowerHex(number) + " (" + std::to_string(number) + ")";
+        }
         case FieldKind::Flag:
-            return value.flag ? "true" : "false";
+            return FieldNumber(kind, bytes) ? "true" : "false";
         case FieldKind::Text:
         case FieldKind::SafeText:
-            return PrintableText(value.text);
+            return PrintableText(bytes);
         case FieldKind::TextList: {
             std::string text;
-            for (const std::string &entry : value.entries) {
+            ListPieces entries(kind, bytes);
+            for (std::string_view entry; entries.next(entry);) {
                 if (!text.empty()) text += ' ';
                 text += '"';
                 AppendPrintable(entry, '"', text);
@@ -82,9 +85,10 @@ std::string ValueText(const DecodedField &field) {
         }
         case FieldKind::IdList: {
             std::string text;
-            for (uint32_t id : value.ids) {
+            ListPieces ids(kind, bytes);
+            for (std::string_view id; ids.next(id);) {
                 if (!text.empty()) text += ':';
-                text += std::to_string(id);
+                text += std::to_string(NoteIdOf(id));
             }
             return text;
         }
@@ -99,19 +103,24 @@ std::string MessageTitle(const MessageContract &contract) {
            std::to_string(contract.code) + " " + contract.operation;
 }
 
-std::vector<std::string> FieldLines(const DecodedMessage &message) {
-    size_t width = 0;
-    for (const DecodedField &field : message.fields)
-        if (field.definition->name.size() > width) width = field.definition->name.size();
+std::vector<std::string> FieldLines(const MessageReading &reading) {
     std::vector<std::string> lines;
-    for (const DecodedField &field : message.fields) {
-        std::string line = field.definition->name + ":";
-        const std::string value = ValueText(field);
-        if (!value.empty())
-            line += std::string(width - field.definition->name.size() + 1, ' ') + value;
+    if (!reading.ok) return lines;
+    const std::vector<FieldDefinition> &fields = reading.contract->fields;
+    size_t width = 0;
+    for (const FieldDefinition &field : fields)
+        if (field.name.size() > width) width = field.name.size();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        std::string line = fields[i].name + ":";
+        const std::string value = ValueText(fields[i].kind, reading.fields[i]);
+        if (!value.empty()) line += std::string(width - fields[i].name.size() + 1, ' ') + value;
         lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<std::string> FieldLines(const DecodedMessage &message) {
+    return FieldLines(message.reading());
 }
 
 std::string PrintableText(std::string_view bytes) {

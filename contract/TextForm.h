@@ -38,7 +38,9 @@ std::string MessageTitle(const MessageContract &contract);
 //   path:    apps\orders.nsf
 //   noteIds: 1234:1238:2010
 // Hexadecimal fields show as written and their value ("8f6 (2294)"); a text list shows
-// its entries each in double quotes (a quote inside as \"), separated by blanks.
+// its entries each in double quotes (a quote inside as \"), separated by blanks. No lines
+// for a reading that is not ok.
+std::vector<std::string> FieldLines(const MessageReading &reading);
 std::vector<std::string> FieldLines(const DecodedMessage &message);
 
 // A text in that form.

@@ -34,13 +34,13 @@ void Fail(const char *what, const std::string &input) {
 
 void CheckDecoded(const contract::DecodeResult &result, const Json &json,
                   const std::string &input) {
-    const contract::MessageContract &contract = *result.message.contract;
-    if (result.message.fields.size() != contract.fields.size() ||
+    const contract::MessageContract &contract = *result.message.contract();
+    if (result.message.fieldCount() != contract.fields.size() ||
         json["fields"].size() != contract.fields.size())
         Fail("the field count is not the contract's", input);
-    if (contract::EncodeMessage(result.message) != input)
+    if (contract::EncodeMessage(contract::ValuesOf(result.message)) != input)
         Fail("written back from its fields it is not its input", input);
-    contract::DecodedMessage fromJson;
+    contract::MessageValues fromJson;
     std::string problem;
     if (!MessageFromJson(json, fromJson, problem)) Fail(problem.c_str(), input);
     if (contract::EncodeMessage(fromJson) != AsJsonGivesIt(input))
@@ -64,9 +64,8 @@ std::string TextOf(const char *text, size_t length, const std::string &input) {
 
 // The opaque message's field, read through its accessors, against the C++ interface's and
 // the JSON's value; whether its texts were all UTF-8.
-bool CheckField(const kivo_field *field, const contract::DecodedField &expected, const Json &json,
+bool CheckField(const kivo_field *field, const contract::FieldValue &value, const Json &json,
                 const std::string &input) {
-    const contract::FieldValue &value = expected.value;
     bool utf8 = true;
     size_t length = 0;
     switch (kivo_field_kind(field)) {
@@ -146,6 +145,7 @@ void CheckOpaque(const contract::DecodeResult &result, const Json &json, const s
         json["operation"] != kivo_message_operation(message) ||
         kivo_message_field_count(message) != json["fields"].size())
         Fail("the message's header is not the JSON's", input);
+    const contract::MessageValues values = contract::ValuesOf(result.message);
     Json notUtf8 = Json::array();
     for (size_t i = 0; i < kivo_message_field_count(message); ++i) {
         const kivo_field *field = kivo_message_field(message, i);
@@ -153,7 +153,7 @@ void CheckOpaque(const contract::DecodeResult &result, const Json &json, const s
         if (!json["fields"].contains(name) ||
             kivo_message_field_named(message, name.c_str()) != field)
             Fail("a field of the message is not named as in the JSON", input);
-        if (!CheckField(field, result.message.fields[i], json["fields"][name], input))
+        if (!CheckField(field, values.values[i], json["fields"][name], input))
             notUtf8.push_back(name);
         CheckPastTheLast(field, input);
     }

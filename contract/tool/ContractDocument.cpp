@@ -1,9 +1,9 @@
 // The machine-readable contract, docs/messages.json.
 #include "ContractDocument.h"
 
-#include "DecodedMessage.h"
 #include "JsonTypes.h"
 #include "MessageContract.h"
+#include "MessageReading.h"
 
 namespace contract {
 

@@ -18,7 +18,6 @@
 #include "JsonWriter.h"
 #include "KivoSourceCommit.h"
 #include "MarkdownReference.h"
-#include "MessageDecoder.h"
 #include "MessageReading.h"
 #include "RecordReader.h"
 #include "SampleMessages.h"
@@ -59,8 +58,7 @@ public:
         bool overlong = false;
         for (long number = 1; reader.next(record, overlong); ++number) {
             if (record.empty() && !overlong) continue;
-            // The JSON is written from the reading itself; the text form needs the fields'
-            // values, which are read from it in turn.
+            // Both forms are written from the reading itself, nothing copied.
             if (overlong)
                 Overlong(reading_);
             else
@@ -68,7 +66,7 @@ public:
             allDecoded = reading_.ok && allDecoded;
             if (reading_.ok || options_.jsonErrors) {
                 if (options_.text)
-                    appendText(contract::DecodeMessage(record).message);
+                    appendText();
                 else
                     appendJson(leadingFile, number);
             } else {
@@ -103,10 +101,10 @@ private:
         out_ += '\n';
     }
 
-    void appendText(const contract::DecodedMessage &message) {
-        out_ += contract::MessageTitle(*message.contract);
+    void appendText() {
+        out_ += contract::MessageTitle(*reading_.contract);
         out_ += '\n';
-        for (const std::string &line : contract::FieldLines(message)) {
+        for (const std::string &line : contract::FieldLines(reading_)) {
             out_ += "  ";
             out_ += line;
             out_ += '\n';

@@ -31,10 +31,10 @@ const char kCommaText[] = "comma,inside";
 using Change = std::function<void(const FieldDefinition &, FieldValue &, size_t)>;
 
 // The example's fields with `change` applied to each (given the field's position).
-DecodedMessage Varied(const MessageContract &contract, const Change &change) {
-    DecodedMessage message = DecodeMessage(contract.example).message;
-    for (size_t i = 0; i < message.fields.size(); ++i)
-        change(*message.fields[i].definition, message.fields[i].value, i);
+MessageValues Varied(const MessageContract &contract, const Change &change) {
+    MessageValues message = ValuesOf(DecodeMessage(contract.example).message);
+    for (size_t i = 0; i < message.values.size(); ++i)
+        change(contract.fields[i], message.values[i], i);
     return message;
 }
 
@@ -99,7 +99,7 @@ void RangeEnds(const FieldDefinition &field, FieldValue &value, size_t position)
 }
 
 // The example with a comma inside the text at `position`.
-DecodedMessage WithComma(const MessageContract &contract, size_t position) {
+MessageValues WithComma(const MessageContract &contract, size_t position) {
     return Varied(contract, [position](const FieldDefinition &field, FieldValue &value, size_t i) {
         if (i != position) return;
         if (field.kind == FieldKind::TextList)

@@ -131,7 +131,7 @@ void ScenarioRunner::printDecoded(const char *message, size_t length) {
                 result.problem.c_str());
         return;
     }
-    fprintf(out_, "    %s\n", contract::MessageTitle(*result.message.contract).c_str());
+    fprintf(out_, "    %s\n", contract::MessageTitle(*result.message.contract()).c_str());
     for (const std::string &line : contract::FieldLines(result.message))
         fprintf(out_, "      %s\n", line.c_str());
 }

@@ -2,7 +2,9 @@
 // from texts that hold commas, when it calls a line ambiguous, and its errors.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "ExpectedFields.h"
 #include "MessageDecoder.h"
@@ -55,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, DecodesTest,
     ::testing::Values(
         DecodedCase{"HeaderAlone", "[[event:69]];", {}},
+        DecodedCase{
+            "Flag", "[[event:3]];p,1,true", {T("path", "p"), I("dbClass", 1), {"force", true}}},
         DecodedCase{"EmptyTexts", "[[event:2]];,", {T("path", ""), T("user", "")}},
         DecodedCase{"EmptyListsAndLargest16BitValue",
                     "[[event:83]];CN=Clerk/O=Org,,,65535",
@@ -105,6 +109,47 @@ INSTANTIATE_TEST_SUITE_P(
                      {"copyTo", std::vector<std::string>{"c"}},
                      I("flags", 7)}}),
     [](const ::testing::TestParamInfo<DecodedCase> &info) { return info.param.name; });
+
+// A decoded message reads its own copy of the bytes, wherever it is copied or moved to: a
+// short message's bytes lie inside the std::string, so even a move puts them elsewhere.
+// Each copy outlives the message it came from, so that a view left on the old bytes would
+// read freed memory (which ASan reports) or bytes outside the copy's own.
+TEST_P(DecodesTest, CopiedAndMovedMessagesReadTheirOwnBytes) {
+    const auto expectOwnBytes = [&](const contract::DecodedMessage &message, const char *how) {
+        EXPECT_EQ(FieldsOf(message), GetParam().expected) << how;
+        const std::string_view bytes = message.bytes();
+        EXPECT_EQ(bytes, GetParam().line) << how;
+        for (size_t i = 0; i < message.fieldCount(); ++i) {
+            const std::string_view text = message.text(i);
+            EXPECT_TRUE(text.data() >= bytes.data() &&
+                        text.data() + text.size() <= bytes.data() + bytes.size())
+                << how << ": field " << i << " reads outside the message's bytes";
+        }
+    };
+    const auto decoded = [&] {
+        contract::DecodeResult result = contract::DecodeMessage(GetParam().line);
+        EXPECT_TRUE(result.ok) << result.problem;
+        return std::make_unique<contract::DecodedMessage>(std::move(result.message));
+    };
+    std::unique_ptr<contract::DecodedMessage> original = decoded();
+    const contract::DecodedMessage copied(*original);
+    contract::DecodedMessage copyAssigned;
+    copyAssigned = *original;
+    original.reset();
+    expectOwnBytes(copied, "copied");
+    expectOwnBytes(copyAssigned, "copy-assigned");
+
+    original = decoded();
+    const contract::DecodedMessage moved(std::move(*original));
+    original.reset();
+    expectOwnBytes(moved, "moved");
+
+    original = decoded();
+    contract::DecodedMessage moveAssigned = contract::DecodeMessage("[[event:4]];other").message;
+    moveAssigned = std::move(*original);
+    original.reset();
+    expectOwnBytes(moveAssigned, "move-assigned");
+}
 
 struct RefusedCase {
     const char *name;
@@ -216,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ContractTable, ExamplesDecodeAndFieldNamesAreUnique) {
     for (const contract::MessageContract &c : contract::AllContracts()) {
         const contract::DecodeResult result = contract::DecodeMessage(c.example);
-        EXPECT_TRUE(result.ok && result.message.contract == &c)
+        EXPECT_TRUE(result.ok && result.message.contract() == &c)
             << c.example << ": " << result.problem;
         for (size_t i = 0; i < c.fields.size(); ++i)
             for (size_t j = i + 1; j < c.fields.size(); ++j)

@@ -19,27 +19,29 @@ using Value =
     std::variant<int64_t, bool, std::string, std::vector<std::string>, std::vector<uint32_t>>;
 using Fields = std::vector<std::pair<std::string, Value>>;
 
-inline Value ValueOf(const contract::DecodedField &field) {
-    const contract::FieldValue &v = field.value;
-    switch (field.definition->kind) {
+inline Value ValueOf(const contract::DecodedMessage &message, size_t i) {
+    switch (message.definition(i).kind) {
         case contract::FieldKind::Flag:
-            return v.flag;
+            return message.flag(i);
         case contract::FieldKind::Text:
         case contract::FieldKind::SafeText:
-            return v.text;
-        case contract::FieldKind::TextList:
-            return v.entries;
+            return std::string(message.text(i));
+        case contract::FieldKind::TextList: {
+            std::vector<std::string> entries;
+            for (std::string_view entry : message.entries(i)) entries.emplace_back(entry);
+            return entries;
+        }
         case contract::FieldKind::IdList:
-            return v.ids;
+            return message.ids(i);
         default:
-            return v.number;
+            return message.number(i);
     }
 }
 
 inline Fields FieldsOf(const contract::DecodedMessage &message) {
     Fields fields;
-    for (const contract::DecodedField &field : message.fields)
-        fields.emplace_back(field.definition->name, ValueOf(field));
+    for (size_t i = 0; i < message.fieldCount(); ++i)
+        fields.emplace_back(message.definition(i).name, ValueOf(message, i));
     return fields;
 }
 

@@ -128,7 +128,7 @@ int Verify(const char *messagesFile, const char *jsonFile) {
             ++failures;
             continue;
         }
-        contract::DecodedMessage decoded;
+        contract::MessageValues decoded;
         std::string problem;
         const std::string encoded =
             MessageFromJson(object, decoded, problem) ? contract::EncodeMessage(decoded) : problem;

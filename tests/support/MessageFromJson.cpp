@@ -1,4 +1,4 @@
-// A decoded message read back from its JSON.
+// The values of a decoded message read back from its JSON.
 #include "MessageFromJson.h"
 
 #include "Utf8.h"
@@ -47,7 +47,7 @@ bool ValueFromJson(contract::FieldKind kind, const Json &json, contract::FieldVa
 
 }  // namespace
 
-bool MessageFromJson(const Json &object, contract::DecodedMessage &message, std::string &problem) {
+bool MessageFromJson(const Json &object, contract::MessageValues &message, std::string &problem) {
     const bool event = object.contains("event");
     const char *key = event ? "event" : "dbhookevent";
     if (!object.contains(key) || !object[key].is_number_unsigned() || !object.contains("fields")) {
@@ -65,11 +65,11 @@ bool MessageFromJson(const Json &object, contract::DecodedMessage &message, std:
         problem = "its field count is not the contract's";
         return false;
     }
-    message.fields.clear();
+    message.values.clear();
     for (const contract::FieldDefinition &field : message.contract->fields) {
-        message.fields.push_back({&field, {}});
+        message.values.emplace_back();
         if (!fields.contains(field.name) ||
-            !ValueFromJson(field.kind, fields[field.name], message.fields.back().value)) {
+            !ValueFromJson(field.kind, fields[field.name], message.values.back())) {
             problem = "field " + field.name + " is missing or of another type";
             return false;
         }
