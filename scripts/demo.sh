@@ -4,6 +4,8 @@
 # from "MQ$KIVO" is printed under the scenario line that caused it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/jobs-option.sh
+source scripts/lib/jobs-option.sh
 
 # Only what the demonstration runs: not the tests, the benchmarks or the fuzz targets.
 readonly targets=(standin_server kivoEmBridge kivoDbHook kivo-decode)
@@ -25,32 +27,7 @@ build() {
   cmake --preset linux && cmake --build --preset linux -j "$jobs" --target "${targets[@]}"
 }
 
-jobs=$(nproc)
-while (($#)); do
-  case "$1" in
-    -h | --help)
-      usage
-      exit 0
-      ;;
-    -j)
-      jobs=${2:-}
-      shift
-      (($# == 0)) || shift
-      ;;
-    -j*)
-      jobs=${1#-j}
-      shift
-      ;;
-    *)
-      echo "demo.sh: unknown option $1 (see --help)" >&2
-      exit 2
-      ;;
-  esac
-  [[ $jobs =~ ^[1-9][0-9]*$ ]] || {
-    echo "demo.sh: -j takes a number of jobs (see --help)" >&2
-    exit 2
-  }
-done
+read_jobs_options demo.sh "$@"
 
 bash scripts/install-deps.sh
 

@@ -5,6 +5,8 @@
 # output goes to a log it names. Fails when anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/jobs-option.sh
+source scripts/lib/jobs-option.sh
 
 readonly logs=build/test-all
 
@@ -35,32 +37,7 @@ test_failures() {
        !labels { print }' "$1"
 }
 
-jobs=$(nproc)
-while (($#)); do
-  case "$1" in
-    -h | --help)
-      usage
-      exit 0
-      ;;
-    -j)
-      jobs=${2:-}
-      shift
-      (($# == 0)) || shift
-      ;;
-    -j*)
-      jobs=${1#-j}
-      shift
-      ;;
-    *)
-      echo "test-all.sh: unknown option $1 (see --help)" >&2
-      exit 2
-      ;;
-  esac
-  [[ $jobs =~ ^[1-9][0-9]*$ ]] || {
-    echo "test-all.sh: -j takes a number of jobs (see --help)" >&2
-    exit 2
-  }
-done
+read_jobs_options test-all.sh "$@"
 
 bash scripts/install-deps.sh --windows --schemas
 
