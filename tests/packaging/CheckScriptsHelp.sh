@@ -3,7 +3,8 @@
 # "usage:", nothing on standard error and status 0, and refuses an unknown option with
 # status 2 and nothing on standard output; neither does anything else. Each script runs as
 # a copy in an empty tree of its own, so that one that ignored an option would act on that
-# tree instead of the sources (and would be stopped after a while).
+# tree instead of the sources (and would be stopped after a while); the files its folder's
+# lib/ holds, which scripts source, are copied beside it.
 # Usage: CheckScriptsHelp.sh FOLDER_OR_SCRIPT...   (a folder: its *.sh and *.py files)
 set -u
 export LC_ALL=C
@@ -35,6 +36,7 @@ for script in "${scripts[@]}"; do
   copy=$tree/a/b/$name
   mkdir -p "$(dirname "$copy")"
   cp "$script" "$copy"
+  if [[ -d $(dirname "$script")/lib ]]; then cp -r "$(dirname "$script")/lib" "$(dirname "$copy")/"; fi
   checked=$((checked + 1))
 
   run "$copy" --help
