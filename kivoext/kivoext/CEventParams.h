@@ -75,11 +75,10 @@ private:
 
         // Writes the separator's own bytes, out[0] to out[length - 1], and returns where the
         // field goes. Both separators are one byte repeated, so two stores of it serve either
-        // length (for "," the second lands on the first): smaller than a test of which, small
-        // enough that the field operations are inlined where the fields are added (with the
-        // test, addIntParam was not, and event 5 took 422 instructions instead of 381). Every
-        // caller has made room for the separator with its field; the tests write each field
-        // kind at every room up to the exact end of a heap block, under AddressSanitizer.
+        // length (for "," the second lands on the first): smaller than a test of which (with
+        // the test, events 2 and 5 took 273 and 375 instructions instead of 272 and 374).
+        // Every caller has made room for the separator with its field; the tests write each
+        // field kind at every room up to the exact end of a heap block, under AddressSanitizer.
         char *writeAt(char *out) const {
             if (length != 0) {
                 const char byte = length == 2 ? '*' : ',';
