@@ -59,7 +59,7 @@ size_t CEventParams::measureBeyondRoom(const char *text, size_t measured,
 
 void CEventParams::addBufferTextBeyondRoom(const char *buffer, size_t size, Separator separator) {
     const size_t length = strnlen(buffer, size);
-    if (makeRoom(separator.length + length)) writeText(separator, buffer, length);
+    if (makeRoom(separator.length + length)) internal_add(separator, buffer, length);
 }
 
 // Measures the whole list first and grows once, then writes every value in place: the text
@@ -71,12 +71,18 @@ void CEventParams::addIntVector(const int32_t *values, size_t count, const char 
     if (separator == nullptr) separator = "";
     const size_t most = kMaxLength - getLength();
     // Every value takes a digit at least, so a list of more values than the message has bytes
-    // left is too long unmeasured; below that count no sum here comes near overflowing.
+    // left is too long unmeasured.
     if (count > most) {
         leaveOut();
         return;
     }
-    const size_t separatorLength = strnlen(separator, most + 1);
+    // The separator is the add-in's own literal, measured by strlen, which the compiler folds
+    // to the literal's length where it inlines the list's field, so that the loop below is
+    // made for it (it does not fold strnlen: event 24 then took 3 instructions more per ID).
+    // Capped at one message and a byte, too long all the same, so that no sum here overflows.
+    static_assert((kMaxLength + 1) * (kMaxLength + 1) <= SIZE_MAX / 2,
+                  "the separators of the longest list, capped, sum without overflow");
+    const size_t separatorLength = std::min(strlen(separator), kMaxLength + 1);
     size_t needed = (hasFields_ ? 1 : 0) + (count > 1 ? (count - 1) * separatorLength : 0);
     // The digits a block at a time, as long as the list stays within the message.
     constexpr size_t kBlock = 256;

@@ -75,11 +75,10 @@ private:
 
         // Writes the separator's own bytes, out[0] to out[length - 1], and returns where the
         // field goes. Both separators are one byte repeated, so two stores of it serve either
-        // length (for "," the second lands on the first): smaller than a test of which, small
-        // enough that the field operations are inlined where the fields are added (with the
-        // test, addIntParam was not, and event 5 took 422 instructions instead of 381). Every
-        // caller has made room for the separator with its field; the tests write each field
-        // kind at every room up to the exact end of a heap block, under AddressSanitizer.
+        // length (for "," the second lands on the first): smaller than a test of which (with
+        // the test, events 2 and 5 took 273 and 375 instructions instead of 272 and 374).
+        // Every caller has made room for the separator with its field; the tests write each
+        // field kind at every room up to the exact end of a heap block, under AddressSanitizer.
         char *writeAt(char *out) const {
             if (length != 0) {
                 const char byte = length == 2 ? '*' : ',';
@@ -110,9 +109,9 @@ private:
         incomplete_ = true;
         stopped_ = true;
     }
-    // The one in-place write of a text field: the separator, then `length` bytes, for which
+    // The one in-place append of a text field: the separator, then `length` bytes, for which
     // the room is there.
-    void writeText(Separator separator, const char *text, size_t length);
+    void internal_add(Separator separator, const char *text, size_t length);
     // Room for an integer field near the storage's end, where it is measured: out of line,
     // so that the in-place write stays small enough to be inlined where fields are added.
     __attribute__((cold)) bool makeRoomForInt(Separator separator, int32_t value);
@@ -149,21 +148,26 @@ inline void CEventParams::setStorage(char *text, size_t capacity, size_t length)
     last_ = text + capacity - 1;
 }
 
-inline void CEventParams::writeText(Separator separator, const char *text, size_t length) {
+inline void CEventParams::internal_add(Separator separator, const char *text, size_t length) {
     char *out = separator.writeAt(end_);
     memcpy(out, text, length);
     end_ = out + length;
-    hasFields_ = true;
 }
+
+// The field operations below, once past the stopped test, end by setting hasFields_ on
+// every path, the one that left the piece out too (the builder is then stopped and writes no
+// separator again): the flag is stored last whatever the path, so the compiler knows the
+// next field's separator without reading it (event 2 took 10 instructions more without).
 
 // Measured only near the storage's end, where the room for the longest field is tested as
 // one constant.
 inline void CEventParams::addIntParam(int32_t value) {
     if (stopped_) return;
     const Separator separator = separatorFor(false);
-    if (room() < kIntFieldRoom && !makeRoomForInt(separator, value)) return;
-    char *out = separator.writeAt(end_);
-    end_ = out + FormatDecimal(value, out);
+    if (room() >= kIntFieldRoom || makeRoomForInt(separator, value)) {
+        char *out = separator.writeAt(end_);
+        end_ = out + FormatDecimal(value, out);
+    }
     hasFields_ = true;
 }
 
@@ -174,11 +178,10 @@ inline void CEventParams::addStringParam(const char *text, bool listContinuation
     const Separator separator = separatorFor(listContinuation);
     const size_t room = this->room();
     size_t length = room > separator.length ? strnlen(text, room - separator.length) : 0;
-    if (separator.length + length >= room) {
-        length = measureBeyondRoom(text, length, separator);
-        if (!makeRoom(separator.length + length)) return;
-    }
-    writeText(separator, text, length);
+    const bool inRoom = separator.length + length < room;
+    if (!inRoom) length = measureBeyondRoom(text, length, separator);
+    if (inRoom || makeRoom(separator.length + length)) internal_add(separator, text, length);
+    hasFields_ = true;
 }
 
 // The copy measures the text on the way and may write all N bytes (BufferText.h): in place
@@ -191,10 +194,10 @@ inline void CEventParams::addBufferStringParam(const char (&buffer)[N], bool lis
     const Separator separator = separatorFor(listContinuation);
     if (__builtin_expect(room() < separator.length + N, 0)) {
         addBufferTextBeyondRoom(buffer, N, separator);
-        return;
+    } else {
+        char *out = separator.writeAt(end_);
+        end_ = out + CopyBufferText(out, buffer);
     }
-    char *out = separator.writeAt(end_);
-    end_ = out + CopyBufferText(out, buffer);
     hasFields_ = true;
 }
 

@@ -168,6 +168,24 @@ const GrowthCase kGrowthCases[] = {
          EXPECT_TRUE(p.isIncomplete());
          return expected;
      }},
+    // A list's separator is measured whole however long: one that fills the message exactly
+    // is written whole, one longer than the message leaves the list out.
+    {"OneMessageFilledByAListSeparator",
+     [](CEventParams &p) {
+         const int32_t values[] = {1, 2};
+         const std::string separator(kOneMessage - kHeader.size() - 2, ':');
+         p.addIntVector(values, 2, separator.c_str());
+         EXPECT_FALSE(p.isIncomplete());
+         return kHeader + "1" + separator + "2";
+     }},
+    {"ListSeparatorPastOneMessageLeftOut",
+     [](CEventParams &p) {
+         const int32_t values[] = {1, 2};
+         const std::string separator(kOneMessage + 100, ':');
+         p.addIntVector(values, 2, separator.c_str());
+         EXPECT_TRUE(p.isIncomplete());
+         return kHeader;
+     }},
 };
 
 class TerminatorTest : public ::testing::TestWithParam<GrowthCase> {};
