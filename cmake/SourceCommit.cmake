@@ -11,8 +11,8 @@
 #              release refuses it all the same, as it refuses a dirty tree, since its
 #              archives must be made again from the commit alone.
 #
-# The version text, what follows a file's name: "1.1.0 (commit 0123abcd4567[+dirty])", or
-# "1.1.0" alone without a commit.
+# The version text, what follows a file's name: "1.2.0 (commit 0123abcd4567[+dirty])", or
+# "1.2.0" alone without a commit.
 #
 # Run as a script:
 #   cmake -DSOURCE_DIR=<tree> -DVERSION=<version> -DOUTPUT_DIR=<folder> -P SourceCommit.cmake

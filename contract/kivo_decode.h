@@ -21,7 +21,7 @@
    reads through the kind's accessors only when it knows the kind. A new major version
    (a new SONAME, libkivo-contract.so.2) may change anything. */
 #define KIVO_VERSION_MAJOR 1
-#define KIVO_VERSION_MINOR 1
+#define KIVO_VERSION_MINOR 2
 #define KIVO_VERSION_PATCH 0
 #define KIVO_VERSION_NUMBER \
     (KIVO_VERSION_MAJOR * 1000000L + KIVO_VERSION_MINOR * 1000L + KIVO_VERSION_PATCH)
@@ -198,7 +198,7 @@ KIVO_API void kivo_free(void *text);
 KIVO_API const char *kivo_contract_version(void);
 
 /* The library's version as one number, KIVO_VERSION_NUMBER of the header it was built with
-   (1001000 for 1.1.0): a program built with a header of the same major version and a
+   (1002000 for 1.2.0): a program built with a header of the same major version and a
    number not above it may use every function of its header. */
 KIVO_API long kivo_library_version(void);
 
