@@ -105,6 +105,8 @@ fi
 
 # A process holds the installed library loaded while the second build replaces it.
 coproc HELD { "$held" "$program/libkivoDbHook.so" 2>&1; }
+# Bash unsets HELD_PID once it has seen the process end, which may be before the wait.
+held_pid=$HELD_PID
 read -r -t 20 ready <&"${HELD[0]}"
 [[ ${ready:-} == ready ]] || fail "the holding process did not start: ${ready:-nothing}"
 ask() {
@@ -156,6 +158,6 @@ expect_exit 0 "removing again" "$first" --remove --program-dir "$program" &&
 # Without the settings file, it says to take our names out of the lists, not to delete them.
 has_line "$out" "  take kivoEmBridge out of the EXTMGR_ADDINS list (delete the line if it names nothing else)"
 eval "exec ${HELD[1]}>&-"
-wait "$HELD_PID" 2>/dev/null
+wait "$held_pid" 2>/dev/null
 
 finish "ok: install.sh refuses, installs, upgrades under a running process, rolls back and removes"
