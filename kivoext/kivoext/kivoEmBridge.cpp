@@ -25,8 +25,8 @@ constexpr STATUS kContinueWithOperation = 725;
 
 struct HookTableEntry {
     WORD eventId;
-    // As the host takes them: a DWORD.
-    DWORD registrationFlags;
+    // Unsigned 16-bit, as the table holds them; widened to the DWORD that EMRegister takes.
+    WORD registrationFlags;
     // Written by the host while it registers the row; read only to deregister it.
     HEMREGISTRATION registrationHandle;
     ParamExtractor *extractor;
@@ -45,6 +45,7 @@ HookTableEntry ExtensionHookTable[] = {
     {0, 0, 0, nullptr, EventHeader(0)},
 };
 
+static_assert(EM_REG_AFTER <= 0xFFFF, "the registration flag fits the row's 16-bit column");
 static_assert(sizeof ExtensionHookTable / sizeof ExtensionHookTable[0] == kHookTableRowCount + 1,
               "every row of the list and the terminator");
 
