@@ -6,7 +6,9 @@
 // lists arrays of strings and ID lists arrays of numbers. Texts are the message's bytes:
 // well-formed UTF-8 is kept as it is and each maximal subpart of an ill-formed sequence
 // becomes one U+FFFD, so the output is always valid JSON; such a field is then named in
-// "notUtf8":[...] after "fields". U+2028 and U+2029 are written as \u2028 and \u2029.
+// "notUtf8":[...] after "fields". Besides JSON's own escapes, the C1 controls (U+0080 to
+// U+009F), the bidirectional controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to
+// U+2069) and U+2028 and U+2029 are written as \uNNNN: nothing raw acts on a terminal.
 #ifndef KIVO_CONTRACT_JSONFORM_H
 #define KIVO_CONTRACT_JSONFORM_H
 

@@ -42,6 +42,10 @@ fi
 # The legend's count is what the add-in registers, as the server reports it on a load.
 registrations=$(printf 'load extmgr kivoEmBridge\n' | build/linux/bin/server /dev/stdin |
   sed -n 's/^  live registrations: //p')
+[[ -n $registrations ]] || {
+  echo "demo.sh: the stand-in server did not report the add-in's registrations" >&2
+  exit 1
+}
 registrations_entry=$(printf '%-25s' "live registrations: $registrations")
 
 cat <<EOF

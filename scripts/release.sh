@@ -45,8 +45,8 @@ commit is not the one an annotated tag v<version> names
 
 Signing is off by default, so that the archives stay reproducible:
   --sign-cert FILE       sign the DLLs (both add-ins and kivo-contract.dll) and the installer
-                         with Authenticode
-                         with this certificate (PEM or DER, with its chain); needs --sign-key
+                         with Authenticode with this certificate (PEM or DER, with its
+                         chain); needs --sign-key
   --sign-key FILE        the certificate's private key
   --sign-pass-file FILE  a file holding the key's password, if it has one
   --timestamp URL        an RFC 3161 timestamp server for the Authenticode signatures;

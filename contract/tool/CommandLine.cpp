@@ -86,8 +86,13 @@ without being kept.
 Options:
   --text          one "name: value" line per field under a title, instead of JSON; a
                   backslash in a text is shown doubled, a byte that is neither printable
-                  ASCII nor part of well-formed UTF-8 as \xNN, and the C1 and bidirectional
-                  controls as \uNNNN, so that no text acts on the terminal
+                  ASCII nor part of well-formed UTF-8 as \xNN, and as \uNNNN (\UNNNNNNNN
+                  above U+FFFF) every character a terminal shows as nothing, as a blank or
+                  drawn onto its neighbour: controls, format characters (zero-width,
+                  bidirectional, tags), every space but U+0020, line and paragraph
+                  separators, combining marks, variation selectors, private-use and
+                  unassigned code points; so no difference is invisible and none acts on the
+                  terminal (the JSON writes the C1 and bidirectional controls as \uNNNN)
   --errors=json   a message that does not decode becomes an object in the same output,
                   {"line":N,"error":"...","problem":"..."}, so that every message has
                   exactly one output line; without it (or with --errors=stderr) it is
