@@ -105,14 +105,19 @@ TEST_F(ConcurrentDispatchTest, ThreadsBuildAndSendTheirOwnMessages) {
 
 TEST_F(ConcurrentDispatchTest, NotificationsArriveWhileRowsAreStillBeingRegistered) {
     std::atomic<bool> registering{true};
+    std::atomic<bool> notifying{false};
     std::atomic<int> sent{0};
     std::thread notifier([&] {
         while (registering.load()) {
             DWORD called = 0;
             FireEvent(&called, 69, 0);
             sent += static_cast<int>(called);
+            notifying = true;
         }
     });
+    // Registration starts only once the notifier is under way, so that its calls meet the
+    // table while rows are being registered, on a loaded machine too.
+    while (!notifying.load()) std::this_thread::yield();
     EXPECT_EQ(mainEntryPoint(), NOERROR);
     registering = false;
     notifier.join();
