@@ -167,7 +167,7 @@ install_schema_readers() {
   if node_too_old; then
     readers_failed "$(command -v node) is Node.js $node_found; the pinned tools need Node.js $node_needed
   (the \"engines\" of $readers_manifest_dir/package.json). Put a node that new first on
-  PATH: Debian 12's own nodejs package is."
+  PATH (Debian 12's own nodejs package is new enough)."
   fi
   echo "fetching: quicktype, json-schema-to-typescript, typescript" \
     "(as $readers_manifest_dir/package-lock.json pins them)"
