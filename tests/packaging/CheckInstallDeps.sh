@@ -2,7 +2,8 @@
 # scripts/install-deps.sh asks npm for nothing unless --schemas asks for CycloneDX's schemas,
 # so the build and the demo need no npm registry; and when the schemas cannot be had (npm
 # fails, or the tarball put into build/deps/ is not the one pinned) it fails saying what
-# failed, what needs the schemas and how to get them, and unpacks nothing. The script runs
+# failed, what needs the schemas and how to get them, and unpacks nothing; a node older than
+# the TypeScript readers' tools need is named as such before npm runs. The script runs
 # as a copy in an empty tree of its own, with an npm on PATH that records its calls and
 # fails as npm does when its registry cannot be reached. Every Debian package it checks is
 # installed here, so it runs no apt-get.
