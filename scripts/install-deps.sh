@@ -34,6 +34,9 @@ schema_dir=$deps_dir/cyclonedx-library-$cyclonedx_version
 readers_manifest_dir=$(cd "$(dirname "$0")/.." && pwd)/tests/contract/typescript
 readers_dir=$deps_dir/schema-readers
 readers_tools=(quicktype json2ts tsc)
+# The oldest Node.js the pinned tools run on is the "engines" range of that package.json, in
+# the one form ">=MAJOR.MINOR.PATCH" that node_too_old reads.
+readers_engines_form='^>=[0-9]+\.[0-9]+\.[0-9]+$'
 
 usage() {
   echo "usage: bash scripts/install-deps.sh [--windows] [--schemas]"
@@ -125,6 +128,23 @@ EOF
   exit 1
 }
 
+# node_too_old: true when the node on PATH is older than the readers' tools need (the
+# "engines" range of their package.json); node_found and node_needed then say which versions.
+node_too_old() {
+  node_needed=$(python3 -c 'import json, sys
+print(json.load(open(sys.argv[1], encoding="utf-8")).get("engines", {}).get("node", ""))' \
+    "$readers_manifest_dir/package.json")
+  [[ $node_needed =~ $readers_engines_form ]] ||
+    readers_failed "$readers_manifest_dir/package.json gives node the range \"$node_needed\", not the form >=MAJOR.MINOR.PATCH."
+  node_found=$(node --version 2>/dev/null) || node_found=
+  [[ $node_found =~ ^v[0-9]+\.[0-9]+\.[0-9]+ ]] || {
+    node_found="of no version it tells (\"node --version\" said \"$node_found\")"
+    return 0
+  }
+  # sort -V -C succeeds when the needed version sorts first, or the two are the same.
+  ! printf '%s\n%s\n' "${node_needed#>=}" "${node_found#v}" | sort -V -C
+}
+
 # True when $readers_dir holds what the committed lock pins, each tool included.
 readers_installed() {
   cmp -s "$readers_manifest_dir/package-lock.json" "$readers_dir/package-lock.json" || return 1
@@ -143,6 +163,11 @@ install_schema_readers() {
   if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
     echo "installing: nodejs npm"
     apt_install nodejs npm || readers_failed "installing nodejs and npm with apt-get failed."
+  fi
+  if node_too_old; then
+    readers_failed "$(command -v node) is Node.js $node_found; the pinned tools need Node.js $node_needed
+  (the \"engines\" of $readers_manifest_dir/package.json). Put a node that new first on
+  PATH (Debian 12's own nodejs package is new enough)."
   fi
   echo "fetching: quicktype, json-schema-to-typescript, typescript" \
     "(as $readers_manifest_dir/package-lock.json pins them)"

@@ -2,7 +2,8 @@
 # scripts/install-deps.sh asks npm for nothing unless --schemas asks for CycloneDX's schemas,
 # so the build and the demo need no npm registry; and when the schemas cannot be had (npm
 # fails, or the tarball put into build/deps/ is not the one pinned) it fails saying what
-# failed, what needs the schemas and how to get them, and unpacks nothing. The script runs
+# failed, what needs the schemas and how to get them, and unpacks nothing; a node older than
+# the TypeScript readers' tools need is named as such before npm runs. The script runs
 # as a copy in an empty tree of its own, with an npm on PATH that records its calls and
 # fails as npm does when its registry cannot be reached. Every Debian package it checks is
 # installed here, so it runs no apt-get.
@@ -71,4 +72,29 @@ says "is not the tarball pinned here"
 says "copy cyclonedx-cyclonedx-library-10.3.0.tgz into"
 [[ ! -e $tree/build/deps/cyclonedx-library-10.3.0 ]] || fail "install-deps.sh $case unpacks it"
 
-finish "ok: install-deps.sh runs npm only for --schemas, and says what failed, what needs the schemas and how to get them"
+# The readers' tools need the Node.js their package.json's "engines" names: an older node is
+# named as such before npm runs; one as new or newer goes on to npm ci (which fails here).
+# Versions compare as numbers, not text: 9 and 18.9 are older than 18.12.
+rm -r "$tree/build"
+mkdir -p "$tree/build/deps/cyclonedx-library-10.3.0/res/schema" "$tree/tests/contract"
+touch "$tree/build/deps/cyclonedx-library-10.3.0/res/schema/bom-1.6.SNAPSHOT.schema.json"
+cp -r "$(dirname "$script")/../tests/contract/typescript" "$tree/tests/contract/"
+needed=$(sed -n 's/^ *"node": ">=\(.*\)"$/\1/p' "$tree/tests/contract/typescript/package.json")
+[[ -n $needed ]] || fail "no node version read from the readers' package.json"
+for found in v9.11.2:old v18.9.0:old v18.12.0:new v18.20.4:new v20.20.2:new; do
+  version=${found%:*}
+  case="--schemas (node $version, the tools need $needed)"
+  printf '#!/bin/sh\necho %s\n' "$version" >"$work/bin/node"
+  chmod +x "$work/bin/node"
+  run --schemas
+  ((status == 1)) || fail "install-deps.sh $case exits with $status"
+  if [[ ${found#*:} == old ]]; then
+    [[ ! -s $calls ]] || fail "install-deps.sh $case runs npm: $(cat "$calls")"
+    says "is Node.js $version; the pinned tools need Node.js >=$needed"
+  else
+    grep -q '^npm ci ' "$calls" || fail "install-deps.sh $case does not run npm ci: $err"
+    says "npm ci failed"
+  fi
+done
+
+finish "ok: install-deps.sh runs npm only for --schemas, says what failed, what needs the schemas and how to get them, and names a node too old for the readers' tools"

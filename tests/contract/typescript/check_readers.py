@@ -99,6 +99,27 @@ def branches_source(contract):
     return "\n".join(lines) + "\n"
 
 
+def version_numbers(version):
+    """(MAJOR, MINOR, PATCH) of "18.20.4" or "20.0.0-pre"; () when it is not of that form."""
+    parts = version.split("-")[0].split(".")
+    return tuple(int(part) for part in parts) if all(p.isdigit() for p in parts) else ()
+
+
+def node_too_old(node):
+    """What is wrong when the node is older than the "engines" of this folder's package.json
+    (in the form ">=MAJOR.MINOR.PATCH") says the tools need; None when it is new enough."""
+    with open(os.path.join(HERE, "package.json"), encoding="utf-8") as f:
+        needed = json.load(f)["engines"]["node"]
+    minimum = version_numbers(needed.removeprefix(">="))
+    if not minimum:
+        return f"package.json's engines give node {needed!r}, not >=MAJOR.MINOR.PATCH"
+    found = subprocess.run([node, "--version"], stdout=subprocess.PIPE, text=True,
+                           check=False).stdout.strip()
+    if version_numbers(found.removeprefix("v")) >= minimum:
+        return None
+    return f"{node} is Node.js {found!r}; the tools need Node.js {needed} (package.json's engines)"
+
+
 def run(what, command, cwd):
     """Runs a step; prints its output and returns False when it failed."""
     result = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -153,6 +174,10 @@ def main():
     node = shutil.which("node")
     if node is None:
         print("node is not installed, though its tools were fetched")
+        return 1
+    too_old = node_too_old(node)
+    if too_old:
+        print(too_old)
         return 1
 
     work = os.path.abspath(args.work)
