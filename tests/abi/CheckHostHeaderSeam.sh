@@ -29,14 +29,7 @@ fi
 # Sourced once the options are read: a copy of this script alone still answers --help.
 # shellcheck source=SCRIPTDIR/../support/test-lib.sh
 source tests/support/test-lib.sh
-# A folder given on the command line is the user's: only the builds' own folders in it are
-# removed and made again.
-if (($# > 0)); then
-  work=$1
-else
-  work_folder
-fi
-jobs=${KIVO_JOBS:-6}
+jobs=${KIVO_JOBS:-4}
 
 # build <name> <header>: configures and builds the add-ins against a copy of <header>;
 # its output goes to <work>/<name>.log.
@@ -51,6 +44,14 @@ build() {
       cmake --build "$work/$name/build" -j "$jobs" --target kivoEmBridge kivoDbHook -- -k 0
   } >"$work/$name.log" 2>&1
 }
+
+# A folder given on the command line is the user's: only the builds' own folders in it are
+# removed and made again.
+if (($# > 0)); then
+  work=$1
+else
+  work_folder
+fi
 
 if build same notesapi/notesapi.h; then
   commands=$(ninja -C "$work/same/build" -t commands kivoEmBridge kivoDbHook | grep -E 'kivo(EmBridge|DbHook)\.cpp')

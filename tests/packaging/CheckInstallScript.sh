@@ -14,22 +14,6 @@ archive=$1 server=$2 notes=$3 held=$4 golden=$5 work=$6 version=$7
 # shellcheck source=SCRIPTDIR/../support/test-lib.sh
 source "$(dirname "$0")/../support/test-lib.sh"
 
-work_folder "$work"
-program=$work/program
-mkdir "$program"
-cp "$notes" "$program/libnotes.so"
-first=$work/first second=$work/second
-cp -a "$archive" "$first"
-# The second build: the same add-ins with another version in their version texts, and the
-# checksums to match.
-cp -a "$archive" "$second"
-second_version=${version//[0-9]/9}
-for name in kivoEmBridge kivoDbHook; do
-  sed -i "s/$name $version/$name $second_version/" "$second/lib$name.so"
-done
-(cd "$second" && find . -type f ! -name SHA256SUMS -printf '%P\n' | sort | xargs sha256sum >SHA256SUMS)
-
-out=$work/out err=$work/err
 run() { # <archive folder> <install.sh arguments>...
   local folder=$1
   shift
@@ -49,6 +33,30 @@ expect_exit() { # <status> <what> <archive folder> <arguments>...
 has_line() { grep -qxF -- "$2" "$1" || fail "$(basename "$1") lacks the line '$2':
 $(cat "$1")"; }
 version_in() { grep -a -o -m1 -E "kivoDbHook [0-9.]+" "$1" | head -n 1; }
+# ask: one line to the holding process; prints its answer, or nothing after 20 seconds.
+ask() {
+  echo >&"${HELD[1]}"
+  local answer=""
+  read -r -t 20 answer <&"${HELD[0]}"
+  echo "$answer"
+}
+
+work_folder "$work"
+program=$work/program
+mkdir "$program"
+cp "$notes" "$program/libnotes.so"
+first=$work/first second=$work/second
+cp -a "$archive" "$first"
+# The second build: the same add-ins with another version in their version texts, and the
+# checksums to match.
+cp -a "$archive" "$second"
+second_version=${version//[0-9]/9}
+for name in kivoEmBridge kivoDbHook; do
+  sed -i "s/$name $version/$name $second_version/" "$second/lib$name.so"
+done
+(cd "$second" && find . -type f ! -name SHA256SUMS -printf '%P\n' | sort | xargs sha256sum >SHA256SUMS)
+
+out=$work/out err=$work/err
 
 # Refused with nothing changed, whatever the mistake.
 args=()
@@ -109,12 +117,6 @@ coproc HELD { "$held" "$program/libkivoDbHook.so" 2>&1; }
 held_pid=$HELD_PID
 read -r -t 20 ready <&"${HELD[0]}"
 [[ ${ready:-} == ready ]] || fail "the holding process did not start: ${ready:-nothing}"
-ask() {
-  echo >&"${HELD[1]}"
-  local answer=""
-  read -r -t 20 answer <&"${HELD[0]}"
-  echo "$answer"
-}
 held_before=$(ask)
 [[ $held_before == "[[dbhookevent:501]];"*" | kivoDbHook $version"* ]] ||
   fail "the holding process answers: $held_before"

@@ -13,6 +13,10 @@ export LC_ALL=C
 
 readonly skipped=77 unsafe=4
 archive=$1 notes=$2 work=$3 version=$4
+# as_user <command>...: runs it as the folder's owner.
+as_user() { setpriv --reuid="$uid" --regid="$gid" --clear-groups -- "$@"; }
+# What the planted links must leave as it was: the victim file and its folder.
+victim_state() { stat -c '%a %u %s %h' "$victim" && sha256sum <"$victim" && ls -A "$victim_dir"; }
 if ((EUID != 0)) || ! command -v setpriv >/dev/null || ! id -u nobody >/dev/null 2>&1; then
   echo "skipped: giving a folder to another user needs root, setpriv and the user nobody"
   exit $skipped
@@ -25,7 +29,6 @@ chmod 0755 "$work"
 source "$(dirname "$0")/InstallScriptFixture.sh"
 
 uid=$(id -u nobody) gid=$(id -g nobody)
-as_user() { setpriv --reuid="$uid" --regid="$gid" --clear-groups -- "$@"; }
 first=$work/first second=$work/second
 cp -a "$archive" "$first"
 make_build "$second" 9
@@ -35,7 +38,6 @@ as_user test -r "$first/install.sh" || {
 }
 program=$work/program
 victim=$work/victim victim_dir=$work/victim-dir
-victim_state() { stat -c '%a %u %s %h' "$victim" && sha256sum <"$victim" && ls -A "$victim_dir"; }
 
 # Plants of the folder's owner, each with what it must not reach. Before each, the owner
 # installs the first build and then the second into its folder, as the refusal advises.

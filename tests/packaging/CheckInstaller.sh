@@ -29,12 +29,8 @@ readonly PROGRAMDIR='C:\Program Files\Server\'
 scenario=$1 work=$2 installer=$3 zip_folder=$4 cmake=$5 write_installer=$6
 shift 6
 server_files=("$@")
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 
 # msiexec <log name> <arguments>...: its exit status, its log kept.
 msiexec() {
@@ -71,8 +67,7 @@ expect_nothing_installed() {
   [[ $(server_state) == "$server_before" ]] || fail "$what: the server's files changed"
 }
 
-rm -rf "$work"
-mkdir -p "$work"
+work_folder "$work"
 WINEPREFIX=$work/wine WINEDEBUG=-all
 export WINEPREFIX WINEDEBUG
 trap 'wineserver -k >/dev/null 2>&1' EXIT
@@ -169,8 +164,5 @@ case $scenario in
     ;;
 esac
 
-if ((failures > 0)); then
-  echo "(msiexec's logs: $drive/logs)"
-  exit 1
-fi
-echo "ok: $scenario"
+((failures == 0)) || echo "(msiexec's logs: $drive/logs)"
+finish "ok: $scenario"

@@ -13,12 +13,8 @@ export LC_ALL=C
 source_dir=$1 cxx=$2 objdump=$3 work=$4
 describe=$source_dir/packaging/describe_archive.py
 json_headers=/usr/include/nlohmann
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/test-lib.sh
+source "$(dirname "$0")/../support/test-lib.sh"
 
 # describe <case> <notices.json>: describes the archive folder of the case's object.
 describe() {
@@ -28,7 +24,7 @@ describe() {
     --binary-dir="$work/build" --notices="$2"
 }
 
-rm -rf "$work"
+work_folder "$work"
 mkdir -p "$work/src" "$work/build/linked" "$work/build/copied" "$work/build/own/nlohmann"
 ln -s "$json_headers" "$work/build/linked/nlohmann"
 cp -r "$json_headers" "$work/build/copied/nlohmann"
@@ -88,5 +84,4 @@ while read -r case source holds; do
   fi
 done <<<"$cases"
 
-if ((failures > 0)); then exit 1; fi
-echo "ok: headers reached through a link or a copy in the build folder are traced to nlohmann-json3-dev, a header of the build's own is not"
+finish "ok: headers reached through a link or a copy in the build folder are traced to nlohmann-json3-dev, a header of the build's own is not"

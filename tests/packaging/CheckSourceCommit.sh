@@ -14,14 +14,6 @@ cmake=$1 script=$2 work=$3
 # shellcheck source=SCRIPTDIR/../support/test-lib.sh
 source "$(dirname "$0")/../support/test-lib.sh"
 
-work_folder "$work"
-export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@example.invalid GIT_COMMITTER_NAME=test \
-  GIT_COMMITTER_EMAIL=test@example.invalid GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
-tree=$work/tree
-mkdir -p "$tree/sub"
-echo one >"$tree/file"
-echo inner >"$tree/sub/file"
-
 print() { # <tree> <what>: what the script prints
   "$cmake" -DSOURCE_DIR="$1" -DVERSION=1.2.3 -DPRINT="$2" -P "$script" || fail "SourceCommit.cmake -DPRINT=$2 fails on $1"
 }
@@ -44,6 +36,14 @@ expect() { # <what> <tree> <expected commit> <expected changes, a line each>
   [[ $got == "$changes" ]] || fail "$what: -DPRINT=changes says [$got], not [$changes]"
 }
 head_of() { git -C "$1" rev-parse HEAD | cut -c1-12; }
+
+work_folder "$work"
+export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@example.invalid GIT_COMMITTER_NAME=test \
+  GIT_COMMITTER_EMAIL=test@example.invalid GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
+tree=$work/tree
+mkdir -p "$tree/sub"
+echo one >"$tree/file"
+echo inner >"$tree/sub/file"
 
 expect "no checkout" "$tree" "" ""
 git -C "$tree" init -q && git -C "$tree" add . && git -C "$tree" commit -qm one

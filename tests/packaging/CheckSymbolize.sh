@@ -20,6 +20,35 @@ name=$(basename "$shipped")
 source "$(dirname "$0")/../support/test-lib.sh"
 subject=$name
 
+# The last frame is the function the address lies in; the others were inlined into it.
+expect_frame() { # <case> <function> <source> <symbolize arguments>...
+  local what=$1 function=$2 source=${3#./} out status last
+  shift 3
+  out=$(python3 "$symbolize" "$@" 2>&1)
+  status=$?
+  last=$(tail -n 1 <<<"$out")
+  last=${last//\\//} # a PDB names its sources with backslashes
+  if ((status != 0)); then
+    fail "$what: status $status: $out"
+  elif [[ ! $last =~ ^\ +(\(inlined\ by\)\ )?(\(anonymous\ namespace\)::)?${function}(\(.*\))?\ at\ (.*[/\\])?${source}:[0-9]+ ]]; then
+    fail "$what: the last frame is not $function in $source: $out"
+  else
+    echo "$what: $(paste -sd' ' <<<"$out" | tr -s ' ')"
+  fi
+}
+expect_refusal() { # <case> <status> <text> <symbolize arguments>...
+  local what=$1 expected=$2 text=$3 out status
+  shift 3
+  out=$(python3 "$symbolize" "$@" 2>&1)
+  status=$?
+  if ((status != expected)); then
+    fail "$what: status $status instead of $expected: $out"
+  elif [[ $out != *"$text"* ]]; then
+    fail "$what: does not say '$text': $out"
+  fi
+}
+hex() { printf '0x%x' "$1"; }
+
 work_folder
 mkdir "$work/unpacked"
 cp "$shipped" "$debug" "$work/unpacked/"
@@ -62,35 +91,6 @@ read -r start end < <(gdb -nx -batch -ex "disassemble $function" "$file" 2>/dev/
 }
 function_offset=$((start + (end - start) / 2 - image_base))
 
-# The last frame is the function the address lies in; the others were inlined into it.
-expect_frame() { # <case> <function> <source> <symbolize arguments>...
-  local what=$1 function=$2 source=${3#./} out status last
-  shift 3
-  out=$(python3 "$symbolize" "$@" 2>&1)
-  status=$?
-  last=$(tail -n 1 <<<"$out")
-  last=${last//\\//} # a PDB names its sources with backslashes
-  if ((status != 0)); then
-    fail "$what: status $status: $out"
-  elif [[ ! $last =~ ^\ +(\(inlined\ by\)\ )?(\(anonymous\ namespace\)::)?${function}(\(.*\))?\ at\ (.*[/\\])?${source}:[0-9]+ ]]; then
-    fail "$what: the last frame is not $function in $source: $out"
-  else
-    echo "$what: $(paste -sd' ' <<<"$out" | tr -s ' ')"
-  fi
-}
-expect_refusal() { # <case> <status> <text> <symbolize arguments>...
-  local what=$1 expected=$2 text=$3 out status
-  shift 3
-  out=$(python3 "$symbolize" "$@" 2>&1)
-  status=$?
-  if ((status != expected)); then
-    fail "$what: status $status instead of $expected: $out"
-  elif [[ $out != *"$text"* ]]; then
-    fail "$what: does not say '$text': $out"
-  fi
-}
-
-hex() { printf '0x%x' "$1"; }
 # llvm-symbolizer 14 misnames functions of the Linux add-ins, which are optimised at the link
 # as one (symbolize.py says why): on Linux only binutils is the script's to use.
 tools=(addr2line)
